@@ -6,7 +6,7 @@
 
 #include "app/master/IItemMaster.h"
 #include "app/network/proto/IItemMasterData.h"
-#include "app/trade/TradeTopSearchListItem.h"
+#include "app/ui/trade/TradeTopSearchListItem.h"
 #include "app/trade/TradeTopSearchViewModel.h"
 #include "app/user/AvatarData.h"
 #include "app/user/ClientUserModel.h"
@@ -59,6 +59,9 @@ Engine::Task<void> TradeTopSearchModel::LoadCore(std::shared_ptr<bool> alive, Tr
         if (init) self->pendingReload = token;
         co_return;
     }
+    // The reload that replaces a page is sent from inside that page's answer, while the client
+    // still holds the answered call: with the same settings it would be refused as its duplicate.
+    bool replacesAnsweredPage = false;
     while (true) {
         self->isLoading.SetValue(true);
         if (init) {
@@ -69,7 +72,9 @@ Engine::Task<void> TradeTopSearchModel::LoadCore(std::shared_ptr<bool> alive, Tr
         std::shared_ptr<Brivel::Net::IGrpcClient> client = self->getClient ? self->getClient() : nullptr;
         if (self->hasMore && client && !token.IsCancellationRequested()) {
             auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({token});
-            auto args = std::make_shared<const Brivel::Net::RequestArgs>(linked.Token());
+            const auto flags = replacesAnsweredPage ? Brivel::Net::RequestFlag::Default | Brivel::Net::RequestFlag::AllowDuplicate
+                                                    : Brivel::Net::RequestFlag::Default;
+            auto args = std::make_shared<const Brivel::Net::RequestArgs>(flags, linked.Token());
             Engine::Task<Brivel::Net::RpcResult<pb::GetTradeListResponse>> sending =
                 client->TradeService().GetTradeListAsync(self->BuildRequest(), std::move(args));
             const auto result = co_await sending;
@@ -82,6 +87,7 @@ Engine::Task<void> TradeTopSearchModel::LoadCore(std::shared_ptr<bool> alive, Tr
         token = *self->pendingReload;
         self->pendingReload.reset();
         init = true;
+        replacesAnsweredPage = true;
     }
     self->isLoading.SetValue(false);
 }

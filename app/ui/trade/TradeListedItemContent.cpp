@@ -60,10 +60,10 @@ void TradeListedItemContent::SetOption(bool useExpireTime, bool useUserInfo) {
     if (userInfoItem) userInfoItem->gameObject()->SetActive(useUserInfo);
 }
 
-std::string TradeListedItemContent::ExpireLabel(std::int64_t expireTime, const std::string& colorCode) {
+std::string TradeListedItemContent::ExpireLabel(std::int64_t expireTime, const std::string& colorCode, bool isRemain) {
     return "<color=#" + colorCode + ">" +
            TimeExtension::ToRemainingTimeOverDayDateTimeString(TimeUtility::ServerTimeToUtcDateTime(expireTime),
-                                                               false) +
+                                                               isRemain) +
            "</color>";
 }
 

@@ -57,8 +57,9 @@ public:
                      bool isFollowing, bool isFollower, bool fanOfTarget);
     void SetMyListing(bool isMyListing);
 
-    // The deadline text with its colour tag: "<color=#RRGGBB>…</color>".
-    static std::string ExpireLabel(std::int64_t expireTime, const std::string& colorCode);
+    // The deadline text with its colour tag: "<color=#RRGGBB>…</color>". While more than a day
+    // remains it reads as a date, or with `isRemain` as the time left.
+    static std::string ExpireLabel(std::int64_t expireTime, const std::string& colorCode, bool isRemain = false);
 
     static constexpr const char* TemplatePath = "UI/Trade/Parts/TradeListedItemContent";
     static void RegisterTemplate();

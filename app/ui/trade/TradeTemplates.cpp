@@ -12,6 +12,7 @@
 #include "app/define/SubLayerTypeExtension.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/control/ExToggle.h"
+#include "app/ui/control/PullDownButton.h"
 #include "app/ui/layer/TemplatePlacement.h"
 #include "app/ui/parts/FollowRelationItem.h"
 #include "app/ui/parts/Item.h"
@@ -23,6 +24,8 @@
 #include "app/ui/trade/TradeItemContent.h"
 #include "app/ui/trade/TradeListedItemContent.h"
 #include "app/ui/trade/TradeTargetContent.h"
+#include "app/ui/trade/TradeTopSearchListItem.h"
+#include "app/ui/trade/TradeTopSearchView.h"
 #include "app/ui/trade/TradeUserInfoItem.h"
 #include "app/ui/trade/TradeWishItemContent.h"
 #include "app/ui/widget/ExImage.h"
@@ -37,6 +40,8 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+#include "framework/ui/AsyncScrollListView/VerticalScroller.h"
 
 namespace Tamsine::UI {
 
@@ -300,6 +305,106 @@ TradeFilterView* BuildFilterScreenOfTrade(Engine::Transform* parent) {
     return view;
 }
 
+// ---- the search tab's row
+
+TradeTopSearchListItem* BuildSearchRowOfTrade(Engine::Transform* parent) {
+    Engine::GameObject* root = PlaceTopLeft("TradeTopSearchListItem", parent, 0, 0, 750,
+                                            TradeTopSearchListItem::RowHeight);
+    root->SetActive(false);
+    auto* cell = root->AddComponent<TradeTopSearchListItem>();
+    // Everything sits in one card, so that a row without a listing hides as a whole.
+    Engine::GameObject* card = PlaceTopLeft("content", root->transform(), 20, 0, 710, TradeTopSearchListItem::RowHeight);
+    Panel(card, PanelOfTrade, false);
+    Engine::Transform* at = card->transform();
+    cell->itemObject = TileOfTradeAt(at, 20, 20);
+    cell->itemInfoContent = InfoOfTrade(at, 160, 20, 330);
+    Engine::GameObject* canTrade = PlaceTopLeft("canTradeIcon", at, 500, 24, 190, 44);
+    Panel(canTrade, AccentOfTrade, false);
+    FillText(canTrade, 22, WhiteOfTrade, Engine::TextAnchor::MiddleCenter, "トレードOK");
+    cell->canTradeIcon = canTrade;
+    Engine::GameObject* self = PlaceTopLeft("selfTarget", at, 500, 80, 190, 44);
+    Panel(self, PaleAccentOfTrade, false);
+    FillText(self, 22, AccentOfTrade, Engine::TextAnchor::MiddleCenter, "あなた限定");
+    cell->selfTargetObjects.emplace_back(self);
+    Engine::GameObject* expire = PlaceTopLeft("expireAt", at, 20, 152, 670, 44);
+    cell->expireAtIcon = Panel(PlaceTopLeft("expireAtIcon", expire->transform(), 0, 10, 24, 24), WhiteOfTrade, false);
+    // The deadline carries its colour as a tag.
+    ExTmpText* deadline = LabelOfTrade("expireAtText", expire->transform(), 44, 0, 626, 44, 30, InkOfTrade,
+                                       Engine::TextAnchor::MiddleLeft);
+    deadline->SetSupportRichText(true);
+    cell->expireAtText = deadline;
+    cell->remainOverOneDayColor.id = "Trade/RemainOverOneDay";
+    cell->remainUnderOneDayColor.id = "Trade/RemainUnderOneDay";
+    Engine::GameObject* user = PlaceTopLeft("userInfo", at, 20, 200, 600, 120);
+    cell->userInfoItem = BuildUserInfoOfTrade(user->transform());
+    // Over the whole card: a tap anywhere opens the listing.
+    Engine::GameObject* tap = Stretched("selectButton", at);
+    Panel(tap, {0, 0, 0, 0}, true);
+    cell->selectButton = tap->AddComponent<ExButton>();
+    root->SetActive(true);
+    return cell;
+}
+
+// ---- the search tab
+
+constexpr float SearchBarHeightOfTrade = 100;
+
+TradeTopSearchView* BuildSearchTabOfTrade(Engine::Transform* parent) {
+    Engine::GameObject* root = Stretched("TradeTopSearchView", parent);
+    root->SetActive(false);
+    auto* view = root->AddComponent<TradeTopSearchView>();
+    Panel(root, PlateOfTrade, false);
+    Engine::Transform* at = root->transform();
+
+    Engine::GameObject* pullDown = PlaceTopLeft("filterButton", at, 20, 20, 260, 60);
+    auto* filter = pullDown->AddComponent<PullDownButton>();
+    filter->button = pullDown->AddComponent<ExButton>();
+    filter->button->SetTargetGraphic(Panel(pullDown, PanelOfTrade, true));
+    filter->label = LabelOfTrade("label", pullDown->transform(), 10, 0, 200, 60, 26, InkOfTrade,
+                                 Engine::TextAnchor::MiddleCenter, TradeTopSearchView::FilterText);
+    filter->icon = Panel(PlaceTopLeft("icon", pullDown->transform(), 222, 18, 24, 24), InkOfTrade, false);
+    view->filterButton = filter;
+
+    Engine::GameObject* onlyCanTrade = PlaceTopLeft("onlyCanTrade", at, 300, 20, 430, 60);
+    LabelOfTrade("label", onlyCanTrade->transform(), 0, 0, 300, 60, 26, InkOfTrade, Engine::TextAnchor::MiddleRight,
+                 TradeTopSearchView::OnlyCanTradeText);
+    Engine::GameObject* track = PlaceTopLeft("onlyCanTradeToggle", onlyCanTrade->transform(), 320, 10, 100, 40);
+    Panel(track, FaintOfTrade, false);
+    auto* toggle = track->AddComponent<ExToggle>();
+    toggle->SetGraphic(Panel(PlaceTopLeft("on", track->transform(), 0, 0, 100, 40), AccentOfTrade, false));
+    view->onlyCanTradeToggle = toggle;
+    Engine::GameObject* tap = Stretched("onlyCanTradeButton", onlyCanTrade->transform());
+    Panel(tap, {0, 0, 0, 0}, true);
+    view->onlyCanTradeButton = tap->AddComponent<ExButton>();
+
+    Engine::GameObject* listArea = Stretched("listView", at);
+    RectOf(listArea)->SetOffsetMax({0, -SearchBarHeightOfTrade});
+    Panel(listArea, {1, 1, 1, 0}, true);
+    Engine::GameObject* content = Engine::GameObject::CreateUI("Content", listArea->transform());
+    // The scroller hangs its content from the top centre, so the content carries the width.
+    auto* contentRect = RectOf(content);
+    contentRect->SetAnchorMin({0.5f, 1});
+    contentRect->SetAnchorMax({0.5f, 1});
+    contentRect->SetPivot({0.5f, 1});
+    contentRect->SetSizeDelta({750, 0});
+    auto* scroller = listArea->AddComponent<Brivel::AsyncScrollListView::VerticalScroller>();
+    scroller->view = Engine::ObjectRef<Engine::RectTransform>(RectOf(listArea));
+    scroller->content = Engine::ObjectRef<Engine::RectTransform>(contentRect);
+    auto* list = listArea->AddComponent<Brivel::AsyncScrollListView::AsyncScrollListView>();
+    list->verticalScroller = Engine::ObjectRef<Brivel::AsyncScrollListView::VerticalScroller>(scroller);
+    list->cellSpace = 16;
+    list->registerCellViewList.push_back(
+        Engine::Template<Engine::GameObject>::Load(TradeTopSearchListItem::TemplatePath));
+    view->listView = list;
+
+    Engine::GameObject* none = TemplatePlacement::Centered("noItemRoot", at, {600, 120});
+    FillText(none, 30, InkOfTrade, Engine::TextAnchor::MiddleCenter, TradeTopSearchView::NoItemText);
+    none->SetActive(false);
+    view->noItemRoot = none;
+    root->SetActive(true);
+    return view;
+}
+
 template <class F>
 void RegisterOfTrade(const std::string& path, F builder) {
     if (Engine::Templates::IsRegistered(path)) return;
@@ -323,6 +428,16 @@ void TradeUserInfoItem::RegisterTemplate() { RegisterPartsOfTrade(); }
 void TradeListedItemContent::RegisterTemplate() { RegisterPartsOfTrade(); }
 void TradeWishItemContent::RegisterTemplate() { RegisterPartsOfTrade(); }
 void TradeTargetContent::RegisterTemplate() { RegisterPartsOfTrade(); }
+
+void TradeTopSearchListItem::RegisterTemplate() {
+    RegisterPartsOfTrade();
+    RegisterOfTrade(TradeTopSearchListItem::TemplatePath, &BuildSearchRowOfTrade);
+}
+
+void TradeTopSearchView::RegisterTemplate() {
+    TradeTopSearchListItem::RegisterTemplate();
+    RegisterOfTrade(TradeTopSearchView::TemplatePath, &BuildSearchTabOfTrade);
+}
 
 void TradeFilterView::RegisterTemplate() {
     RegisterPartsOfTrade();

@@ -4,156 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/trade/TradeTopSearchListItem.h"
-#include "app/trade/TradeTopSearchModel.h"
-#include "app/user/ClientUserModel.h"
-#include "app/user/UserInventoryModel.h"
-#include "app/user/UserItemData.h"
-#include "localserver/RpcScript.h"
-#include "localserver/SeedFile.h"
-#include "localserver/Server.h"
-#include "localserver/TradeFile.h"
-#include "localserver/TradeStore.h"
-#include "tests/app/SocialServerFixture.h"
-#include "tests/support/RowItemMaster.h"
+#include "tests/app/trade/search/TradeSearchFixture.h"
 
 namespace TradeSearchModelTesting {
 namespace {
 
-using Json = nlohmann::json;
+using namespace TradeSearchTesting;
 using Tamsine::Trade::TradeFilterType;
-using Tamsine::Trade::TradeTopSearchModel;
-using Row = Tamsine::UI::TradeTopSearchListItem::Data;
 
-constexpr const char* ListMethod = "/pb.TradeService/GetTradeList";
-constexpr const char* TokenOfTrades = "trade-search-fixture-token";
-constexpr const char* Self = "test-user";
-constexpr std::int64_t FarFuture = 4102444800000;  // 2100
-
-// Owned counts by item id; an unknown id answers a not-owned placeholder, as the inventory does.
-class CountInventory final : public Tamsine::IReadOnlyInventoryModel {
-public:
-    void Own(const std::string& id, int count) { Entry(id)->Count.SetValue(count); }
-    std::vector<std::shared_ptr<Tamsine::UserItemData>> AllItems() const override { return {}; }
-    std::shared_ptr<Tamsine::UserItemData> GetOrDefault(const std::string& itemId) override {
-        if (itemId.empty()) return nullptr;
-        return Entry(itemId);
-    }
-
-private:
-    std::shared_ptr<Tamsine::UserItemData> Entry(const std::string& id) {
-        auto& entry = items[id];
-        if (!entry) entry = std::make_shared<Tamsine::UserItemData>(nullptr, -1, 0, 0, false);
-        return entry;
-    }
-    std::map<std::string, std::shared_ptr<Tamsine::UserItemData>> items;
-};
-
-pb::ItemMaster::Data ItemRow(const std::string& id) {
-    pb::ItemMaster::Data row;
-    row.set_item_id(id);
-    row.set_name("Item " + id);
-    return row;
-}
-
-class TradeTopSearchModelTest : public SocialTesting::SocialServerFixture {
-protected:
-    void SetUp() override {
-        StartServer(TokenOfTrades);
-        for (const char* id : {"dress", "hat", "want_a", "want_b"}) items.Put(ItemRow(id));
-        inventory.Own("want_a", 2);
-        inventory.Own("hat", 0);
-        const Json seed = {{"accounts",
-                            {{{"uid", Self},
-                              {"signin", {{"profile", {{"mid", Self}, {"name", "Me"}}}}},
-                              {"items", {{{"id", "want_a"}, {"count", 2}}}}},
-                             {{"uid", "u-st"}, {"signin", {{"profile", {{"mid", "st"}, {"name", "Stranger"}}}}}}}}};
-        ASSERT_NO_THROW(LocalServer::ApplySeedText(*server, seed.dump()));
-        model = std::make_unique<TradeTopSearchModel>(
-            [this]() -> std::shared_ptr<Brivel::Net::IGrpcClient> { return withClient ? core : nullptr; }, &items,
-            &inventory, &me, &follows, nullptr, &fans, nullptr);
-    }
-    void TearDown() override {
-        model.reset();
-        StopServer();
-    }
-
-    // Listings 1..count of "st", PUBLIC, listing "dress" and wanting "want_a".
-    void List(int count, int pageSize) {
-        LocalServer::TradeFile file;
-        file.pageSize = pageSize;
-        for (int id = 1; id <= count; ++id) {
-            pb::TradeInfo listing;
-            listing.set_trade_id(id);
-            listing.set_list_item_id("dress");
-            listing.add_trade_item_id_list("want_a");
-            listing.set_open_type(pb::TradeOpenType::PUBLIC);
-            listing.mutable_listing_user()->set_mid("st");
-            listing.set_expire_time(FarFuture);
-            file.listings.push_back(listing);
-        }
-        server->trades().Set(file);
-    }
-
-    bool Settle(const std::function<bool()>& done) {
-        return clock.PumpUntil([&] {
-            if (done()) return true;
-            clock.Advance();
-            return done();
-        }, 30);
-    }
-    void Load(bool init) {
-        auto task = model->LoadSearchAsync(init, {});
-        EXPECT_TRUE(Settle([&] { return task.IsCompleted(); })) << "no answer in time";
-    }
-    Engine::Task<void> LoadHeld(bool init) {
-        LocalServer::RpcOutcome held;
-        held.hold = true;
-        server->rpcScript().Enqueue(ListMethod, held);
-        auto task = model->LoadSearchAsync(init, {});
-        EXPECT_TRUE(Settle([&] { return server->rpcScript().HeldCount(ListMethod) > 0; }));
-        return task;
-    }
-    std::vector<pb::GetTradeListRequest> Requests() const {
-        std::vector<pb::GetTradeListRequest> requests;
-        for (const auto& call : server->rpcScript().CallsOf(ListMethod)) {
-            pb::GetTradeListRequest request;
-            if (call.request) request.CopyFrom(*call.request);
-            requests.push_back(request);
-        }
-        return requests;
-    }
-    std::vector<const Row*> Rows() const {
-        std::vector<const Row*> rows;
-        for (int i = 0; i < model->DataList().Count(); ++i)
-            rows.push_back(dynamic_cast<const Row*>(model->DataList()[i].get()));
-        return rows;
-    }
-    std::vector<std::int64_t> TradeIds() const {
-        std::vector<std::int64_t> ids;
-        for (const auto* row : Rows()) ids.push_back(row ? row->viewModel->tradeId : -1);
-        return ids;
-    }
-    std::vector<std::uint64_t> RowIds() const {
-        std::vector<std::uint64_t> ids;
-        for (const auto* row : Rows()) ids.push_back(row ? row->id : 0);
-        return ids;
-    }
-
-    TestSupport::RowItemMaster items;
-    CountInventory inventory;
-    AppTesting::TestAccount me{Self, Self, "Me"};
-    bool withClient = true;
-    std::unique_ptr<TradeTopSearchModel> model;
-};
+class TradeTopSearchModelTest : public TradeSearchFixture {};
 
 TEST_F(TradeTopSearchModelTest, EachSettingShapesTheRequest) {
     List(3, 20);
@@ -270,6 +134,25 @@ TEST_F(TradeTopSearchModelTest, ASwitchFlippedDuringAPageReloadsOnceThePageEnds)
     EXPECT_FALSE(model->IsLoading().Value());
     EXPECT_EQ(loading, (std::vector<bool>{false, true, false}));
     watch.Dispose();
+}
+
+// A switch flipped twice, or a filter search that changes nothing, during a page asks for the very
+// request that is running: it must still be sent once that page ends, not refused as a duplicate
+// of the page it replaces, or the list would end empty.
+TEST_F(TradeTopSearchModelTest, AReloadOfTheSameSettingsDuringAPageIsStillSent) {
+    List(3, 20);
+    auto first = LoadHeld(true);
+    model->ChangeOnlyCanTrade();
+    model->ChangeOnlyCanTrade();
+    auto second = model->LoadSearchAsync(true, {});
+    server->rpcScript().Release(ListMethod);
+    EXPECT_TRUE(Settle([&] { return first.IsCompleted(); }));
+
+    const auto requests = Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].SerializeAsString(), requests[1].SerializeAsString());
+    EXPECT_EQ(TradeIds(), (std::vector<std::int64_t>{3, 2, 1}));
+    EXPECT_FALSE(model->IsLoading().Value());
 }
 
 TEST_F(TradeTopSearchModelTest, NoClientOrACancelledTokenLeavesTheListAsItWas) {

@@ -1,0 +1,712 @@
+// tradeprobe: the trade information, the trade labels, the search tab and its filter screen against
+// an in-process local server seeded with accounts and listings, driven by a script on stdin.
+//
+//   tradeprobe --seed FILE --trades FILE --master DIR [--now MS] [--tz ±HH:MM] < SCRIPT
+//
+// The probe signs in as the seed's first account, loads the master tables DIR serves and the owned
+// items, reads the trade information, and builds the search model over the app's RPC client with
+// the search tab's view and the filter screen on the app's layer facade. Searches start without
+// waiting, so a script can flip the switch or search from the filter while a page loads; `wait`
+// runs the frames until the trade calls have ended. Exit codes: 0 done, 1 the app or the engine
+// failed, 2 a bad argument or a malformed line.
+
+#include <google/protobuf/empty.pb.h>
+#include <google/protobuf/util/json_util.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/application/ApplicationOperator.h"
+#include "app/define/LayerType.h"
+#include "app/define/SubLayerType.h"
+#include "app/master/IItemMaster.h"
+#include "app/master/MasterHandler.h"
+#include "app/network/INetwork.h"
+#include "app/network/proto/IItemMasterData.h"
+#include "app/trade/TradeCommonInfo.h"
+#include "app/trade/TradeDefine.h"
+#include "app/trade/TradeTopSearchModel.h"
+#include "app/trade/TradeTopSearchViewModel.h"
+#include "app/trade/TradeWishItemInfo.h"
+#include "app/ui/control/ExButton.h"
+#include "app/ui/control/ExToggle.h"
+#include "app/ui/parts/Item.h"
+#include "app/ui/trade/TradeFilterView.h"
+#include "app/ui/trade/TradeListedItemContent.h"
+#include "app/ui/trade/TradeTopSearchListItem.h"
+#include "app/ui/trade/TradeTopSearchTabBinder.h"
+#include "app/ui/trade/TradeTopSearchView.h"
+#include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+#include "app/ui/trade/TradeWishItemContent.h"
+#include "app/ui/widget/ExTmpText.h"
+#include "app/user/UserModel.h"
+#include "app/utility/graphics/PaletteColorProperty.h"
+#include "app/utility/time/TimeUtility.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Exceptions.h"
+#include "framework/net/GrpcClientException.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/TestClock.h"
+#include "engine/core/TimeSpan.h"
+#include "engine/core/TimeZoneInfo.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/RecordingNativeTextPlugin.h"
+#include "engine/render/Camera.h"
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/ui/PointerEventData.h"
+#include "framework/net/IGrpcClient.h"
+#include "framework/net/RequestArgs.h"
+#include "framework/net/RpcClients.h"
+#include "framework/net/RpcResult.h"
+#include "localserver/SeedFile.h"
+#include "localserver/Server.h"
+#include "localserver/ServerClock.h"
+#include "localserver/TradeStore.h"
+#include "tools/LoopbackApplication.h"
+#include "tools/LoopbackConfiguration.h"
+#include "tools/LoopbackFrames.h"
+#include "tools/ProbeCalls.h"
+#include "tools/ToolSupport.h"
+#include "tools/ToolTime.h"
+#include "tools/UnaryCallCounter.h"
+
+namespace {
+
+using Tamsine::Trade::TradeDefine;
+using Tamsine::Trade::TradeFilterType;
+using Tamsine::Trade::TradeTopSearchModel;
+using Tamsine::UI::TradeFilterView;
+using SearchRow = Tamsine::UI::TradeTopSearchListItem::Data;
+
+constexpr const char* Usage =
+    "usage: tradeprobe --seed FILE --trades FILE --master DIR [--now MS] [--tz ±HH:MM] < SCRIPT\n"
+    "\n"
+    "Runs the app's trade search tab, its filter screen and the trade information under the test\n"
+    "clock against an in-process local server seeded with the accounts of FILE (--seed), the\n"
+    "listings of FILE (--trades, see localserver/TradeFile.h) and the master tables of DIR, signed\n"
+    "in as the seed's first account with its items, wish list and follows loaded. The clock of the\n"
+    "server and of the app starts at MS (Unix milliseconds; default 2026-01-01T00:00:00Z) and moves\n"
+    "1/60 s a frame (the set-up's frames too); the app's local time zone is UTC plus the --tz\n"
+    "offset (default +00:00).\n"
+    "Commands, one per line:\n"
+    "  info                     -> info listingfee=N tradefee=N range=N restricted=B history=N limit=N\n"
+    "                              term=N privateterm=N notreceived=N listing=N (asks the server anew)\n"
+    "  label open|listing|trade|receive|filter|cancel CODE\n"
+    "                           -> label TEXT: the label of the audience, the listing, trade, receive or\n"
+    "                              cancel result, or the history filter CODE (a number or its name);\n"
+    "                              line breaks as \\n, - for the empty text\n"
+    "  search init|more         starts a reload or a further page and goes on without waiting\n"
+    "  wait                     frames until no trade call is pending, two frames running (at most\n"
+    "                           10 s): the tab asks for its next page the frame after a page is in\n"
+    "  switch                   taps the tab's only-can-trade switch: it flips and a reload starts,\n"
+    "                           without waiting\n"
+    "  filter open              opens the filter screen over a working copy of the applied filter\n"
+    "  filter asc|desc          taps the screen's direction buttons\n"
+    "  filter type All|OnlyExistWishList|SelectedItem\n"
+    "                           taps the screen's restriction buttons\n"
+    "  filter add ID            adds the item to the working copy (as the item picker's choice)\n"
+    "  filter remove ID         removes every entry of the item from the working copy\n"
+    "  filter clear             taps the clear button\n"
+    "  filter search            taps the search button: applies the working copy, starts a reload and\n"
+    "                           closes the screen (nothing while the button is disabled)\n"
+    "  filter close             closes the screen; the applied filter stays as it was\n"
+    "  print                    -> search rows=N loading=B switch=B filterlabel=TEXT noitem=B\n"
+    "                              filterscreen search=enabled|disabled tile=ID|- add=shown|hidden\n"
+    "                                (while the filter screen is open)\n"
+    "                              row ROWID TRADEID ITEM owned=N wish=B self=B colour=RRGGBB\n"
+    "                                wanted=ID:MARKS,... target=LABEL expire=TEXT  (per row; MARKS of\n"
+    "                                disable, new and inuse joined by +, or -; TEXT to the end of the\n"
+    "                                line; a row without the listed item's master row reads\n"
+    "                                row ROWID TRADEID - hidden, or - shown when its cell in the list\n"
+    "                                still shows a listing)\n"
+    "filter open, search and close run frames until the screen has opened or closed.\n"
+    "Events: rpc METHOD JSON for each trade call the server receives (the request in protobuf JSON\n"
+    "with every field).\n"
+    "The preference store and local database are those of PLUMETTA_DATA: point it at a scratch\n"
+    "folder. Blank lines and lines starting with # are skipped. A bad line prints one line on\n"
+    "stderr and exits 2; exit 1 when the app failed.\n";
+
+constexpr int WaitFrameLimit = 600;  // 10 s of 1/60 s frames
+// 2261-07-14T05:46:40Z: the local server's clock counts nanoseconds in 64 bits, up to 2262.
+constexpr std::int64_t LatestMilliseconds = 9200000000000LL;
+
+struct UsageError {
+    std::string message;
+};
+
+struct Arguments {
+    std::string seedFile;
+    std::string tradesFile;
+    std::string masterFolder;
+    std::int64_t nowMilliseconds = LocalServer::ManualServerClock::DefaultUnixMilliseconds;
+    Engine::TimeSpan offset = Engine::TimeSpan::Zero;
+};
+
+std::optional<std::int64_t> ParseWhole(std::string_view text, std::int64_t low, std::int64_t high) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// A text on one line: each line break becomes a backslash and an n.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c != '\r')
+            out.push_back(c);
+    }
+    return out;
+}
+
+const char* TextOfBool(bool value) { return value ? "true" : "false"; }
+
+std::int64_t WallTicksOf(std::int64_t unixMilliseconds) {
+    return Engine::Clocks::UnixEpochTicks + unixMilliseconds * (Engine::Clocks::TicksPerSecond / 1000);
+}
+
+// The text without its rich-text tags ("<color=#RRGGBB>…</color>").
+std::string WithoutTags(const std::string& text) {
+    std::string out;
+    bool inTag = false;
+    for (char c : text) {
+        if (c == '<')
+            inTag = true;
+        else if (c == '>' && inTag)
+            inTag = false;
+        else if (!inTag)
+            out.push_back(c);
+    }
+    return out;
+}
+
+// The enum value of CODE: a whole number (also one without a label), or a name `parse` knows.
+template <class Enum, class Parse>
+Enum EnumOfCode(const std::string& code, Parse parse) {
+    if (const auto number = ParseWhole(code, INT32_MIN, INT32_MAX)) return static_cast<Enum>(*number);
+    Enum value{};
+    if (!parse(code, &value)) throw UsageError{"not a code of that kind: " + code};
+    return value;
+}
+
+std::string LabelOf(const std::string& kind, const std::string& code) {
+    if (kind == "open")
+        return TradeDefine::ToLabel(EnumOfCode<pb::TradeOpenType::Enum>(
+            code, [](const std::string& name, pb::TradeOpenType::Enum* value) { return pb::TradeOpenType::Enum_Parse(name, value); }));
+    if (kind == "listing")
+        return TradeDefine::ToLabel(EnumOfCode<pb::ListingResponse::ResultType>(
+            code, [](const std::string& name, pb::ListingResponse::ResultType* value) {
+                return pb::ListingResponse::ResultType_Parse(name, value);
+            }));
+    if (kind == "trade")
+        return TradeDefine::ToLabel(EnumOfCode<pb::TradeResponse::ResultType>(
+            code, [](const std::string& name, pb::TradeResponse::ResultType* value) {
+                return pb::TradeResponse::ResultType_Parse(name, value);
+            }));
+    if (kind == "receive")
+        return TradeDefine::ToLabel(EnumOfCode<pb::ReceiveTradeItemResponse::ResultType>(
+            code, [](const std::string& name, pb::ReceiveTradeItemResponse::ResultType* value) {
+                return pb::ReceiveTradeItemResponse::ResultType_Parse(name, value);
+            }));
+    if (kind == "filter")
+        return TradeDefine::ToLabel(EnumOfCode<pb::GetTradeHistoryListRequest::FilterType>(
+            code, [](const std::string& name, pb::GetTradeHistoryListRequest::FilterType* value) {
+                return pb::GetTradeHistoryListRequest::FilterType_Parse(name, value);
+            }));
+    if (kind == "cancel")
+        return TradeDefine::ToLabel(EnumOfCode<pb::CancelTradeResponse::ResultType>(
+            code, [](const std::string& name, pb::CancelTradeResponse::ResultType* value) {
+                return pb::CancelTradeResponse::ResultType_Parse(name, value);
+            }));
+    throw UsageError{"label takes open, listing, trade, receive, filter or cancel: " + kind};
+}
+
+// A tap on the button as the event system delivers it; the probe is no user mashing buttons, so
+// the app's guard against a second tap within 300 ms is lifted first.
+void Tap(Tamsine::UI::ExButton* button, const char* what) {
+    if (!button || !button->gameObject()->activeInHierarchy()) throw UsageError{std::string("no ") + what + " to tap"};
+    Tamsine::UI::ExButton::SetAnyProcess(false);
+    Engine::PointerEventData data;
+    data.SetButton(Engine::PointerEventData::InputButton::Left);
+    button->OnPointerClick(data);
+}
+
+// The calls whose requests the probe prints: the trade service's.
+bool IsTradeCall(const std::string& method) { return method.starts_with("/pb.TradeService/"); }
+
+class Probe {
+public:
+    explicit Probe(const Arguments& arguments)
+        : clock(WallTicksOf(arguments.nowMilliseconds)),
+          serverClock(std::make_shared<LocalServer::ManualServerClock>(arguments.nowMilliseconds)) {
+        LocalServer::ServerOptions options;
+        options.clock = serverClock;
+        server = std::make_unique<LocalServer::Server>(options);
+        server->master().LoadFolder(arguments.masterFolder);
+        server->Start();
+        std::vector<std::string> uids;
+        try {
+            uids = LocalServer::ApplySeedFile(*server, arguments.seedFile);
+            LocalServer::TradeStore::InstallFile(server->trades(), arguments.tradesFile);
+        } catch (const std::runtime_error& error) {
+            throw UsageError{error.what()};
+        }
+        if (uids.empty()) throw UsageError{"the seed has no account to sign in: " + arguments.seedFile};
+
+        configuration = Tools::LoopbackConfiguration(*server);
+        app = Tools::StartApplication(root, configuration, unaryCalls);
+        SignIn(uids.front());
+        commonInfo = LoadInfo();
+        BuildModel();
+        BuildScreens();
+        pump.Settle();
+        // The set-up's calls are not the script's.
+        callsSeen = server->rpcScript().Calls().size();
+        scriptStarted = true;
+    }
+
+    ~Probe() {
+        // The tasks still running end quietly: the cancelled token drops their pages.
+        if (!lifetime.IsCancellationRequested()) lifetime.Cancel();
+        if (TradeFilterView* screen = filterScreen.Get()) screen->Dispose();
+        filterStreams.Dispose();
+        if (wantedBlock) Engine::Object::Destroy(wantedBlock->gameObject());
+        searchBinder.reset();
+        if (searchView) Engine::Object::Destroy(searchView->gameObject());
+        model->Dispose();
+        app->Dispose();
+        app.reset();
+        model.reset();
+        server->Shutdown();
+    }
+
+    void Run(const std::vector<std::string>& words) {
+        const std::string& command = words[0];
+        const auto argumentsAre = [&](std::size_t count) {
+            if (words.size() != count + 1) throw UsageError{Tools::ArgumentCountMessage(command, count)};
+        };
+        if (command == "info") {
+            argumentsAre(0);
+            commonInfo = LoadInfo();
+            PrintInfo(*commonInfo);
+        } else if (command == "label") {
+            argumentsAre(2);
+            const std::string text = LabelOf(words[1], words[2]);
+            Print("label " + (text.empty() ? std::string("-") : OneLine(text)));
+        } else if (command == "search") {
+            argumentsAre(1);
+            if (words[1] != "init" && words[1] != "more") throw UsageError{"search takes init or more: " + words[1]};
+            Start(model->LoadSearchAsync(words[1] == "init", lifetime.Token()));
+        } else if (command == "wait") {
+            argumentsAre(0);
+            Wait();
+        } else if (command == "switch") {
+            argumentsAre(0);
+            // The tab's binder flips the switch and starts the reload, as the presenter does.
+            Tap(searchView->onlyCanTradeButton.Get(), "only-can-trade switch");
+        } else if (command == "filter") {
+            RunFilter(words);
+        } else if (command == "print") {
+            argumentsAre(0);
+            PrintState();
+        } else {
+            throw UsageError{"not a command: " + command + " (see --help)"};
+        }
+        CatchUp();
+    }
+
+private:
+    void SignIn(const std::string& uid) {
+        auto& user = *app->UserModel();
+        user.Auth().UpdateUid(uid);
+        Engine::Task<Tamsine::User::UserModel::SignInResult> signing =
+            user.SignInAsync(std::make_shared<const Brivel::Net::RequestArgs>());
+        pump.Until([&] { return signing.IsCompleted(); });
+        if (signing.Result().first != pb::SignInResponse::SUCCESS)
+            throw Engine::InvalidOperationException("the seed's first account did not sign in: " +
+                                                    pb::SignInResponse::ResultType_Name(signing.Result().first));
+        Engine::Task<bool> master = app->Master()->LoadAsync();
+        pump.Until([&] { return master.IsCompleted(); });
+        if (!master.Result()) throw Engine::InvalidOperationException("the master tables did not load");
+        Engine::Task<void> owned = user.InventoryEntity.LoadAsync();
+        pump.Until([&] { return owned.IsCompleted(); });
+        owned.Result();
+    }
+
+    std::shared_ptr<Brivel::Net::IGrpcClient> Client() const {
+        Tamsine::INetwork* network = app ? app->Network() : nullptr;
+        return network ? network->Client() : nullptr;
+    }
+
+    // The trade information as the trade screens read it when they open.
+    std::unique_ptr<Tamsine::Trade::TradeCommonInfo> LoadInfo() {
+        const auto client = Client();
+        if (!client) throw Engine::InvalidOperationException("the app has no RPC client");
+        Engine::Task<Brivel::Net::RpcResult<pb::GetTradeInfoResponse>> asking = client->TradeService().GetTradeInfoAsync(
+            google::protobuf::Empty(), std::make_shared<const Brivel::Net::RequestArgs>(lifetime.Token()));
+        pump.Until([&] { return asking.IsCompleted(); });
+        const auto result = asking.Result();
+        if (result.HasError() || !result.Result)
+            throw Engine::InvalidOperationException("the trade information did not come: " +
+                                                    (result.Error ? result.Error->Message() : std::string("no reply")));
+        return std::make_unique<Tamsine::Trade::TradeCommonInfo>(*result.Result);
+    }
+
+    void PrintInfo(const Tamsine::Trade::IReadOnlyTradeCommonInfo& info) {
+        Print("info listingfee=" + std::to_string(info.ListingFee()) + " tradefee=" + std::to_string(info.TradeFee()) +
+              " range=" + std::to_string(info.TradeOkSearchRange()) + " restricted=" + TextOfBool(info.IsTradeRestricted()) +
+              " history=" + std::to_string(info.HistoryExpireDays()) + " limit=" + std::to_string(info.ListingLimit()) +
+              " term=" + std::to_string(info.ListingTermDay()) +
+              " privateterm=" + std::to_string(info.PrivateListingTermDay()) +
+              " notreceived=" + std::to_string(info.NotReceivedTradeCount().Value()) +
+              " listing=" + std::to_string(info.ListingCount().Value()));
+    }
+
+    void BuildModel() {
+        auto& user = *app->UserModel();
+        const auto* own = user.ProfileEntity.MyselfClientUserModel();
+        model = std::make_unique<TradeTopSearchModel>([this] { return Client(); }, &app->Master()->Item(),
+                                                      &user.InventoryEntity, &user.AccountEntity, &user.FollowEntity,
+                                                      &user.WishEntity, &user.UserFanEntity,
+                                                      own ? &own->Basic().Avatar() : nullptr);
+    }
+
+    void BuildScreens() {
+        TradeFilterView::RegisterTemplate();
+        // The wanted items of a row are read off a real block of small tiles, greyed and marked as
+        // the trade cells decide it; it stays hidden.
+        Engine::Transform* content = app->Layer()->GetContentTransform(Tamsine::LayerType::Back);
+        if (!content) throw Engine::InvalidOperationException("the app has no Back layer");
+        wantedBlock = Engine::Template<Tamsine::UI::TradeWishItemContent>::Load(Tamsine::UI::TradeWishItemContent::TemplatePath)
+                          .Instantiate(content);
+        if (!wantedBlock) throw Engine::InvalidOperationException("the wanted-items block did not load");
+        wantedBlock->gameObject()->SetActive(false);
+        // The search tab as the top screen shows it, bound to the rows for good: later pages add to them.
+        Tamsine::UI::TradeTopSearchView::RegisterTemplate();
+        searchView = Tamsine::UI::TradeTopSearchView::Create(content);
+        if (!searchView) throw Engine::InvalidOperationException("the search tab did not load");
+        searchBinder = std::make_unique<Tamsine::UI::TradeTopSearchTabBinder>(searchView.Get(), model.get(), lifetime.Token());
+        searchView->Reload(model->DataList());
+    }
+
+    void Start(Engine::Task<void> task) { running.push_back(std::move(task)); }
+
+    bool TradeCallsPending() {
+        std::erase_if(running, [](const Engine::Task<void>& task) { return task.IsCompleted(); });
+        if (!running.empty() || model->IsLoading().Value()) return true;
+        for (const auto& call : server->rpcScript().Calls())
+            if (IsTradeCall(call.method) && !call.request) return true;
+        return !pump.Idle();
+    }
+
+    // Quiet for two frames running: the tab asks for its next page the frame after a page is in.
+    void Wait() {
+        int quietFrames = 0;
+        for (int frame = 0; frame < WaitFrameLimit && quietFrames < 2; ++frame) {
+            pump.Frame();
+            quietFrames = TradeCallsPending() ? 0 : quietFrames + 1;
+        }
+        if (TradeCallsPending()) throw Engine::InvalidOperationException("a trade call was still pending after 10 s");
+        for (auto& task : running) task.Result();
+    }
+
+    // ---- the filter screen
+
+    void RunFilter(const std::vector<std::string>& words) {
+        if (words.size() < 2) throw UsageError{"filter takes open, asc, desc, type, add, remove, clear, search or close"};
+        const std::string& what = words[1];
+        const auto argumentsAre = [&](std::size_t count) {
+            if (words.size() != count + 2) throw UsageError{Tools::ArgumentCountMessage("filter " + what, count)};
+        };
+        if (what == "open") {
+            argumentsAre(0);
+            OpenFilter();
+            return;
+        }
+        TradeFilterView* screen = filterScreen.Get();
+        if (!screen || screen->Closed()) throw UsageError{"the filter screen is not open (filter open)"};
+        if (what == "asc" || what == "desc") {
+            argumentsAre(0);
+            auto& item = what == "asc" ? screen->ascToggleItem : screen->descToggleItem;
+            Tap(item.button.Get(), what == "asc" ? "ascending button" : "descending button");
+        } else if (what == "type") {
+            argumentsAre(1);
+            const std::string& type = words[2];
+            TradeFilterView::ToggleItem* item = type == "All"                 ? &screen->allItemToggleItem
+                                                : type == "OnlyExistWishList" ? &screen->wishOnlyToggleItem
+                                                : type == "SelectedItem"      ? &screen->itemSelectToggleItem
+                                                                              : nullptr;
+            if (!item) throw UsageError{"filter type takes All, OnlyExistWishList or SelectedItem: " + type};
+            Tap(item->button.Get(), "restriction button");
+        } else if (what == "add") {
+            argumentsAre(1);
+            model->AddTempSelectedItem(words[2]);
+        } else if (what == "remove") {
+            argumentsAre(1);
+            model->RemoveTempSelectedItem(words[2]);
+        } else if (what == "clear") {
+            argumentsAre(0);
+            Tap(screen->clearButton.Get(), "clear button");
+        } else if (what == "search") {
+            argumentsAre(0);
+            Tap(screen->searchButton.Get(), "search button");
+            RunUntilClosed();
+        } else if (what == "close") {
+            argumentsAre(0);
+            CloseFilter();
+        } else {
+            throw UsageError{"filter takes open, asc, desc, type, add, remove, clear, search or close: " + what};
+        }
+    }
+
+    void OpenFilter() {
+        // As the presenter does: a screen already open stays as it is.
+        if (TradeFilterView* open = filterScreen.Get(); open && !open->Closed()) return;
+        const auto& working = model->InitTempFilterViewModel();
+        Engine::Task<TradeFilterView*> opening = app->Layer()->AddFirstAsync<TradeFilterView>(
+            Tamsine::LayerType::Middle, Tamsine::SubLayerType::TradeFilterView);
+        pump.Until([&] { return opening.IsCompleted(); }, "the filter screen did not open");
+        TradeFilterView* screen = opening.Result();
+        if (!screen) throw Engine::InvalidOperationException("the filter screen did not open");
+        filterScreen = screen;
+        filterStreams.Clear();
+        screen->SetViewModel(working, commonInfo->TradeOkSearchRange());
+        TradeTopSearchModel* search = model.get();
+        screen->OnAscToggleObservable().Subscribe([search](bool isAsc) { search->SetTempAsc(isAsc); }).AddTo(filterStreams);
+        screen->OnFilterTypeObservable()
+            .Subscribe([search](TradeFilterType type) { search->ChangeTempFilterType(type); })
+            .AddTo(filterStreams);
+        screen->OnUnselectItemObservable()
+            .Subscribe([search](const std::string& itemId) { search->RemoveTempSelectedItem(itemId); })
+            .AddTo(filterStreams);
+        screen->OnClearObservable().Subscribe([search](Engine::Rx::Unit) { search->ClearTempAll(); }).AddTo(filterStreams);
+        screen->OnSearchObservable()
+            .Subscribe([this](Engine::Rx::Unit) {
+                model->ApplyTempFilterViewModel();
+                Start(model->LoadSearchAsync(true, lifetime.Token()));
+                if (TradeFilterView* open = filterScreen.Get()) {
+                    closing = true;
+                    open->Close(false);
+                }
+            })
+            .AddTo(filterStreams);
+    }
+
+    void CloseFilter() {
+        if (TradeFilterView* screen = filterScreen.Get()) {
+            closing = true;
+            screen->Close(false);
+        }
+        RunUntilClosed();
+    }
+
+    // Frames until a close started has ended (a tap on the disabled search button starts none).
+    void RunUntilClosed() {
+        if (!closing) return;
+        pump.Until([this] {
+            TradeFilterView* screen = filterScreen.Get();
+            return !screen || screen->Closed();
+        }, "the filter screen did not close");
+        closing = false;
+        filterStreams.Clear();
+        filterScreen = nullptr;
+    }
+
+    // ---- print
+
+    void PrintState() {
+        const Tamsine::UI::TradeTopSearchView& view = *searchView;
+        Print("search rows=" + std::to_string(model->DataList().Count()) +
+              " loading=" + TextOfBool(model->IsLoading().Value()) + " switch=" + TextOfBool(view.IsFilterToggleOn()) +
+              " filterlabel=" + OneLine(view.FilterLabel()) + " noitem=" + TextOfBool(view.IsNoItemShown()));
+        if (TradeFilterView* screen = filterScreen.Get(); screen && !screen->Closed()) {
+            const bool enabled = screen->searchButton && screen->searchButton->IsInteractable();
+            Tamsine::Item* tile = screen->itemObject.Get();
+            const bool tileShown = tile && tile->gameObject()->activeInHierarchy();
+            const bool addShown = screen->addItemButton && screen->addItemButton->gameObject()->activeInHierarchy();
+            Print(std::string("filterscreen search=") + (enabled ? "enabled" : "disabled") +
+                  " tile=" + (tileShown && !tile->ItemId().empty() ? tile->ItemId() : std::string("-")) +
+                  " add=" + (addShown ? "shown" : "hidden"));
+        }
+        for (int i = 0; i < model->DataList().Count(); ++i) {
+            const auto* row = dynamic_cast<const SearchRow*>(model->DataList()[i].get());
+            if (row && row->viewModel) PrintRow(*row, CellAt(i));
+        }
+    }
+
+    // The list's cell that shows the row at the index, if it is made.
+    Tamsine::UI::TradeTopSearchListItem* CellAt(int index) const {
+        Brivel::AsyncScrollListView::AsyncScrollListView* list = searchView ? searchView->listView.Get() : nullptr;
+        if (!list) return nullptr;
+        for (auto* cell : list->ActiveCells())
+            if (cell && cell->currentIndex == index) return dynamic_cast<Tamsine::UI::TradeTopSearchListItem*>(cell);
+        return nullptr;
+    }
+
+    void PrintRow(const SearchRow& row, const Tamsine::UI::TradeTopSearchListItem* cell) {
+        const auto& listing = *row.viewModel;
+        const std::string head = "row " + std::to_string(row.id) + " " + std::to_string(listing.tradeId) + " ";
+        if (!listing.listedItemMasterData || listing.listedItemMasterData->ItemId().empty()) {
+            // Read off its cell when one is made: a recycled cell must not go on showing its former listing.
+            const bool shown = cell && (cell->CurrentData() || (cell->selectButton && cell->selectButton->gameObject()->activeInHierarchy()));
+            Print(head + (shown ? "- shown" : "- hidden"));
+            return;
+        }
+        // The deadline as the row's cell shows it; the same label for a row scrolled out of the list.
+        const bool overOneDay = Tamsine::TimeUtility::IsRemainOverOneDay(listing.expireAt);
+        const Tamsine::PaletteColorProperty palette{overOneDay ? "Trade/RemainOverOneDay" : "Trade/RemainUnderOneDay"};
+        std::string label = Tamsine::UI::TradeListedItemContent::ExpireLabel(listing.expireAt, palette.ColorCode(), true);
+        if (cell && cell->CurrentData().get() == &row && cell->expireAtText) label = cell->expireAtText->text();
+        const std::string expire = WithoutTags(label);
+        // "<color=#RRGGBB>…"
+        const std::string colour = label.starts_with("<color=#") && label.size() >= 15 ? label.substr(8, 6) : "-";
+        const std::string& target = TradeDefine::ToLabel(listing.listingTargetType);
+        Print(head + listing.listedItemMasterData->ItemId() +
+              " owned=" + std::to_string(std::max(listing.listedItemHavingCount.Value(), 0)) +
+              " wish=" + TextOfBool(listing.isWishListedItem.Value()) + " self=" + TextOfBool(row.isTargetSelf) +
+              " colour=" + colour + " wanted=" + WantedMarks(listing) +
+              " target=" + (target.empty() ? std::string("-") : OneLine(target)) + " expire=" + OneLine(expire));
+    }
+
+    // ID:MARKS per wanted item, as a row of small tiles shows them.
+    std::string WantedMarks(const Tamsine::Trade::TradeTopSearchViewModel& listing) {
+        Tamsine::UI::TradeWishItemContent::ItemInfos infos;
+        for (const auto& wanted : listing.wishItemMasterDataList)
+            infos.push_back(std::make_shared<const Tamsine::Trade::TradeWishItemInfo>(wanted));
+        wantedBlock->SetupItemList(infos, Tamsine::ItemShow::Count, true);
+        std::string out;
+        const auto& tiles = wantedBlock->ItemObjects();
+        for (std::size_t i = 0; i < infos.size(); ++i) {
+            const auto& master = infos[i]->ItemMasterData();
+            std::string marks;
+            if (i < tiles.size() && master && tiles[i]->gameObject()->activeSelf()) {
+                const Tamsine::Item& tile = *tiles[i];
+                for (const auto& [flag, name] : {std::pair{Tamsine::ItemShow::Disable, "disable"},
+                                                 std::pair{Tamsine::ItemShow::NewBadge, "new"},
+                                                 std::pair{Tamsine::ItemShow::AvatarInUse, "inuse"}})
+                    if (tile.HasOption(flag)) marks += (marks.empty() ? "" : "+") + std::string(name);
+            }
+            out += (out.empty() ? "" : ",") + (master ? master->ItemId() : std::string("?")) + ":" +
+                   (marks.empty() ? "-" : marks);
+        }
+        return out.empty() ? "-" : out;
+    }
+
+    void Print(const std::string& line) {
+        CatchUp();
+        std::cout << line << '\n';
+    }
+
+    // The trade calls the server received since the last line, each once its request has come.
+    void CatchUp() {
+        if (!scriptStarted) return;
+        const auto calls = server->rpcScript().Calls();
+        for (; callsSeen < calls.size(); ++callsSeen) {
+            const auto& call = calls[callsSeen];
+            if (!IsTradeCall(call.method)) continue;
+            if (Tools::HoldBackForRequest(call, requestWait)) return;
+            std::string json = "{}";
+            if (call.request) {
+                google::protobuf::util::JsonPrintOptions options;
+                options.always_print_primitive_fields = true;
+                options.preserve_proto_field_names = true;
+                json.clear();
+                if (!google::protobuf::util::MessageToJsonString(*call.request, &json, options).ok()) json = "?";
+            }
+            std::cout << "rpc " << call.method.substr(call.method.rfind('/') + 1) << ' ' << json << '\n';
+        }
+    }
+
+    Engine::TestClock clock;
+    std::shared_ptr<Engine::Platform::RecordingNativeTextPlugin> nativeText =
+        std::make_shared<Engine::Platform::RecordingNativeTextPlugin>();
+    Engine::Platform::AndroidClassRegistration nativeTextRegistration = nativeText->Register();
+    std::shared_ptr<LocalServer::ManualServerClock> serverClock;
+    std::unique_ptr<LocalServer::Server> server;
+    Tools::UnaryCallCounter unaryCalls;
+    Tools::LoopbackFrames pump{clock, unaryCalls, serverClock, [this] { CatchUp(); }};
+    Tamsine::ApplicationConfiguration configuration;
+    Engine::ObjectRef<Engine::GameObject> root;
+    std::unique_ptr<Tamsine::ApplicationOperator> app;
+    Engine::CancellationTokenSource lifetime;
+    std::unique_ptr<Tamsine::Trade::TradeCommonInfo> commonInfo;
+    std::unique_ptr<TradeTopSearchModel> model;
+    std::vector<Engine::Task<void>> running;
+    Engine::ObjectRef<TradeFilterView> filterScreen;
+    Engine::CompositeDisposable filterStreams;
+    bool closing = false;
+    Engine::ObjectRef<Tamsine::UI::TradeWishItemContent> wantedBlock;
+    Engine::ObjectRef<Tamsine::UI::TradeTopSearchView> searchView;
+    std::unique_ptr<Tamsine::UI::TradeTopSearchTabBinder> searchBinder;
+    std::size_t callsSeen = 0;
+    bool scriptStarted = false;
+    Tools::SentCallCursor requestWait;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (Tools::AsksForHelp(argc, argv)) {
+        std::cout << Usage;
+        return 0;
+    }
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
+        if (hasValue && (name == "--seed" || name == "--trades" || name == "--master")) {
+            (name == "--seed" ? arguments.seedFile : name == "--trades" ? arguments.tradesFile : arguments.masterFolder) =
+                argv[++i];
+            continue;
+        }
+        if (hasValue && name == "--tz") {
+            const auto offset = Tools::ParseZoneOffset(argv[++i]);
+            if (!offset) {
+                std::cerr << "tradeprobe: --tz takes +HH:MM or -HH:MM up to 14 hours: '" << argv[i] << "'\n";
+                return 2;
+            }
+            arguments.offset = *offset;
+            continue;
+        }
+        if (hasValue && name == "--now") {
+            const auto now = ParseWhole(argv[++i], 0, LatestMilliseconds);
+            if (!now) {
+                std::cerr << "tradeprobe: --now takes Unix milliseconds from 0 to " << LatestMilliseconds << ": '"
+                          << argv[i] << "'\n";
+                return 2;
+            }
+            arguments.nowMilliseconds = *now;
+            continue;
+        }
+        std::cerr << "tradeprobe: unknown or incomplete argument '" << name << "' (see --help)\n";
+        return 2;
+    }
+    if (arguments.seedFile.empty() || arguments.tradesFile.empty() || arguments.masterFolder.empty()) {
+        std::cerr << "tradeprobe: --seed FILE, --trades FILE and --master DIR are required (see --help)\n";
+        return 2;
+    }
+    // Deadlines more than a day away read as a local date and time in this zone, whatever the machine's.
+    if (arguments.offset == Engine::TimeSpan::Zero)
+        Engine::TimeZoneInfo::SetLocal(Engine::TimeZoneInfo::Utc());
+    else
+        Tools::UseZone(arguments.offset);
+    return Tools::RunScriptLines<UsageError>("tradeprobe", [&] {
+        return [probe = std::make_shared<Probe>(arguments)](const std::vector<std::string>& words,
+                                                            const std::string&) { probe->Run(words); };
+    });
+}
