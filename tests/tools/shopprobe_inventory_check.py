@@ -4,12 +4,12 @@
 Usage: shopprobe_inventory_check.py BIN_DIR MASTER_DIR
 """
 
-import os
-import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
+
+from shopprobe_lines import check_help, in_order, probe_and_base, run
 
 HERE = Path(__file__).resolve().parent
 SEED = HERE / "shopprobe_inventory_seed.json"
@@ -55,21 +55,6 @@ CASES = [
 ]
 
 
-def run(probe, arguments, script, folder):
-    env = dict(os.environ, PLUMETTA_DATA=folder, SDL_VIDEODRIVER="dummy")
-    return subprocess.run([probe] + arguments, input=script, capture_output=True, text=True, env=env, timeout=300)
-
-
-def in_order(lines, wanted):
-    at = 0
-    for line in wanted:
-        try:
-            at = lines.index(line, at) + 1
-        except ValueError:
-            return None
-    return at
-
-
 def check_case(probe, base, case):
     name, script, wanted, absent = case
     with tempfile.TemporaryDirectory() as folder:
@@ -88,16 +73,14 @@ def check_case(probe, base, case):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        sys.exit(2)
-    probe = str(Path(sys.argv[1]).resolve() / "shopprobe")
-    base = ["--seed", str(SEED), "--shops", str(SHOPS), "--master", str(Path(sys.argv[2]).resolve()), "--ui"]
+    probe, base = probe_and_base(__doc__, SEED, SHOPS)
     with ThreadPoolExecutor(3) as pool:
         problems = [p for p in pool.map(lambda case: check_case(probe, base, case), CASES) if p]
     if problems:
         print("\n".join(problems))
         sys.exit(1)
+    check_help(probe, ["inventory [giftable] [temp] [inuse]", "wishlist MID [noacquired] [exclude ID,...]",
+                       "failnext GetWishList", "avatarwear AVATAR ID,...", "grid"])
     print(f"{len(CASES)} cases passed")
 
 

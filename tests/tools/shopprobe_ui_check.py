@@ -10,13 +10,12 @@ opening of the shown shop that loads nothing; --help.
 
     shopprobe_ui_check.py BIN_DIR MASTER_DIR
 """
-import os
-import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+from shopprobe_lines import check_help, in_order, probe_and_base, run
 from socialprobe_lines import fail
 
 HERE = Path(__file__).resolve().parent
@@ -71,22 +70,6 @@ CASES = [
 ]
 
 
-def run(probe, arguments, script, folder):
-    env = dict(os.environ, PLUMETTA_DATA=folder, SDL_VIDEODRIVER="dummy")
-    return subprocess.run([probe] + arguments, input=script, capture_output=True, text=True, env=env, timeout=300)
-
-
-def in_order(lines, wanted):
-    """The index past the last wanted line found in order, or None."""
-    at = 0
-    for line in wanted:
-        try:
-            at = lines.index(line, at) + 1
-        except ValueError:
-            return None
-    return at
-
-
 def check_case(probe, base, case):
     name, script, wanted, absent = case
     with tempfile.TemporaryDirectory() as folder:
@@ -118,20 +101,13 @@ def check_case(probe, base, case):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        sys.exit(2)
-    probe = str(Path(sys.argv[1]).resolve() / "shopprobe")
-    base = ["--seed", str(SEED), "--shops", str(SHOPS), "--master", str(Path(sys.argv[2]).resolve()), "--ui"]
+    probe, base = probe_and_base(__doc__, SEED, SHOPS)
     with ThreadPoolExecutor(3) as pool:
         problems = [p for p in pool.map(lambda case: check_case(probe, base, case), CASES) if p]
     if problems:
         fail("\n".join(problems))
+    check_help(probe, ["--ui", "home shop", "closedrow INDEX", "itemconfirm ok|cancel", "equipped ID,..."])
     with tempfile.TemporaryDirectory() as folder:
-        result = run(probe, ["--help"], "", folder)
-        for word in ["--ui", "home shop", "closedrow INDEX", "itemconfirm ok|cancel", "equipped ID,..."]:
-            if result.returncode != 0 or word not in result.stdout:
-                fail(f"--help: exit {result.returncode}, no {word!r} in {result.stdout!r}")
         result = run(probe, base, "press spin\n", folder)
         if result.returncode != 2 or "no shop detail is open" not in result.stderr:
             fail(f"press without a detail: exit {result.returncode}, stderr {result.stderr!r}")

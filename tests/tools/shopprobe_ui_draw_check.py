@@ -11,14 +11,13 @@ page table; the bad lines; --help.
     shopprobe_ui_draw_check.py BIN_DIR MASTER_DIR
 """
 import json
-import os
 import shutil
-import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+from shopprobe_lines import check_help, probe_and_base, run as run_probe
 from socialprobe_lines import fail
 
 HERE = Path(__file__).resolve().parent
@@ -141,7 +140,7 @@ BAD_LINES = [
 
 
 def run(probe, arguments, script, folder, page=None):
-    env = dict(os.environ, PLUMETTA_DATA=str(Path(folder) / "data"), SDL_VIDEODRIVER="dummy")
+    env = {}
     if page is not None:
         # The app's resources with a web page table that names the legal page.
         resources = Path(folder) / "resources"
@@ -149,7 +148,7 @@ def run(probe, arguments, script, folder, page=None):
         table = {"items": [{"pageType": "SpecifiedCommercialTransactions", "url": page}]}
         (resources / "Config" / "WebUrlConfiguration.json").write_text(json.dumps(table))
         env["PLUMETTA_RESOURCES"] = str(resources)
-    return subprocess.run([probe] + arguments, input=script, capture_output=True, text=True, env=env, timeout=300)
+    return run_probe(probe, arguments, script, folder, data=Path(folder) / "data", env=env)
 
 
 def in_order(lines, wanted):
@@ -188,22 +187,14 @@ def check_bad_line(probe, base, bad):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        sys.exit(2)
-    probe = str(Path(sys.argv[1]).resolve() / "shopprobe")
-    base = ["--seed", str(SEED), "--shops", str(SHOPS), "--master", str(Path(sys.argv[2]).resolve()), "--ui"]
+    probe, base = probe_and_base(__doc__, SEED, SHOPS)
     with ThreadPoolExecutor(3) as pool:
         problems = [p for p in pool.map(lambda case: check_case(probe, base, case), CASES) if p]
         problems += [p for p in pool.map(lambda bad: check_bad_line(probe, base, bad), BAD_LINES) if p]
     if problems:
         fail("\n".join(problems))
-    with tempfile.TemporaryDirectory() as folder:
-        result = run(probe, ["--help"], "", folder)
-        for word in ["confirm sale SALE_ID|ticket|legal", "ticket TYPE", "result retry|close|return|tap SLOT",
-                     "block on|off", "web URL", "t=T result variant"]:
-            if result.returncode != 0 or word not in result.stdout:
-                fail(f"--help: exit {result.returncode}, no {word!r} in {result.stdout!r}")
+    check_help(probe, ["confirm sale SALE_ID|ticket|legal", "ticket TYPE", "result retry|close|return|tap SLOT",
+                       "block on|off", "web URL", "t=T result variant"])
     print("shopprobe --ui draw checks passed")
 
 

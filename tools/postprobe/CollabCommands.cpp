@@ -14,6 +14,7 @@
 #include "app/home/HomeSceneParam.h"
 #include "app/post/Model.h"
 #include "app/scenes/ISceneHandler.h"
+#include "tools/SceneSwitchPrinter.h"
 #include "app/tracking/UserEventTracker.h"
 #include "app/ui/avatar/AvatarScreenTemplates.h"
 #include "app/ui/avatar/AvatarSelectListItem.h"
@@ -109,33 +110,17 @@ std::vector<Tamsine::UI::DialogLayer*> AllDialogs(Tamsine::LayerHandler& layers)
 
 }  // namespace
 
-// Prints each scene load with its arguments; nothing loads.
-class CollabCommands::Scenes final : public Tamsine::ISceneHandler {
-public:
-    Tamsine::SceneType CurrentType() const override { return Tamsine::SceneType::Home; }
-    Tamsine::SceneType BeforeType() const override { return Tamsine::SceneType::Unknown; }
-    void LoadScene(Tamsine::SceneType sceneType, Tamsine::SceneArgs args) override { Print(sceneType, args); }
-    void LoadScene(Tamsine::SceneType sceneType, Tamsine::SceneLoadParam, Tamsine::SceneArgs args) override {
-        Print(sceneType, args);
-    }
-    Engine::Task<void> AddSceneAsync(Tamsine::SceneType sceneType, Tamsine::SceneArgs args) override {
-        Print(sceneType, args);
-        co_return;
-    }
-    Engine::Task<void> AddSceneAsync(std::string sceneName, Tamsine::SceneArgs) override {
-        std::cout << "scene " << sceneName << '\n';
-        co_return;
-    }
-    Engine::Task<void> UnloadSceneAsync(Tamsine::SceneType) override { co_return; }
-    Engine::Task<void> UnloadSceneAsync(std::string) override { co_return; }
-    bool ExistAdditiveScene(Tamsine::SceneType) const override { return false; }
-    void SchemeAction(const std::string& scheme) override { std::cout << "scheme " << scheme << '\n'; }
-
+// Prints each scene load with its arguments.
+class CollabCommands::Scenes final : public Tools::SceneSwitchPrinter {
 private:
-    static void Print(Tamsine::SceneType sceneType, const Tamsine::SceneArgs& args) {
+    void SwitchedByName(const std::string& scene, const Tamsine::SceneArgs&) override {
+        std::cout << "scene " << scene << '\n';
+    }
+    void Scheme(const std::string& scheme) override { std::cout << "scheme " << scheme << '\n'; }
+    void Switched(const std::string& scene, const Tamsine::SceneArgs& args) override {
         std::string keys;
         for (const auto& [key, value] : args) keys += (keys.empty() ? "" : ",") + key;
-        std::cout << "scene " << Engine::Enums::ToString(sceneType) << ' ' << (keys.empty() ? "-" : keys) << '\n';
+        std::cout << "scene " << scene << ' ' << (keys.empty() ? "-" : keys) << '\n';
         for (const auto& [key, value] : args) {
             std::cout << "arg " << key;
             using Param = Tamsine::Coord::Define::CoordSceneParam;

@@ -29,6 +29,7 @@
 #include "app/savedata/draft/RentalPostTempDraftAccessor.h"
 #include "app/savedata/record/RentalPostTempDraftData.h"
 #include "app/scenes/ISceneHandler.h"
+#include "tools/SceneSwitchPrinter.h"
 #include "app/ui/avatar/AvatarScreenTemplates.h"
 #include "app/ui/avatar/AvatarSelectListItem.h"
 #include "app/ui/avatar/AvatarSelectListView.h"
@@ -90,40 +91,18 @@ std::string JsonOfSceneArgument(const std::any& value) {
     return "null";
 }
 
-// Prints each scene switch with its arguments; nothing loads, the home scene stays.
-class PrintingScenes final : public Tamsine::ISceneHandler {
+// Prints each scene switch with its arguments.
+class PrintingScenes final : public Tools::SceneSwitchPrinter {
 public:
     explicit PrintingScenes(UiHarness::Print print) : print(std::move(print)) {}
 
-    Tamsine::SceneType CurrentType() const override { return Tamsine::SceneType::Home; }
-    Tamsine::SceneType BeforeType() const override { return Tamsine::SceneType::Unknown; }
-    void LoadScene(Tamsine::SceneType sceneType, Tamsine::SceneArgs args) override { Print(sceneType, args); }
-    void LoadScene(Tamsine::SceneType sceneType, Tamsine::SceneLoadParam, Tamsine::SceneArgs args) override {
-        Print(sceneType, args);
-    }
-    Engine::Task<void> AddSceneAsync(Tamsine::SceneType sceneType, Tamsine::SceneArgs args) override {
-        Print(sceneType, args);
-        co_return;
-    }
-    Engine::Task<void> AddSceneAsync(std::string sceneName, Tamsine::SceneArgs args) override {
-        Print(sceneName, args);
-        co_return;
-    }
-    Engine::Task<void> UnloadSceneAsync(Tamsine::SceneType) override { co_return; }
-    Engine::Task<void> UnloadSceneAsync(std::string) override { co_return; }
-    bool ExistAdditiveScene(Tamsine::SceneType) const override { return false; }
-    void SchemeAction(const std::string& scheme) override { print("scheme " + scheme); }
-
 private:
-    void Print(Tamsine::SceneType sceneType, const Tamsine::SceneArgs& args) {
-        Print(Engine::Enums::ToString(sceneType), args);
-    }
-    void Print(const std::string& scene, const Tamsine::SceneArgs& args) {
-        std::string line = "scene " + scene + " ";
+    void Switched(const std::string& scene, const Tamsine::SceneArgs& args) override {
         std::string joined;
         for (const auto& [key, value] : args) joined += (joined.empty() ? "" : ",") + key + "=" + JsonOfSceneArgument(value);
-        print(line + (joined.empty() ? "-" : joined));
+        print("scene " + scene + " " + (joined.empty() ? "-" : joined));
     }
+    void Scheme(const std::string& scheme) override { print("scheme " + scheme); }
 
     UiHarness::Print print;
 };

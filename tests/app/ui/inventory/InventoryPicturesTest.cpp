@@ -25,10 +25,10 @@ protected:
 };
 
 TEST_F(InventoryPicturesTest, TheInventoryShowsItsTitleButtonsFilterBarAndCategories) {
+    // The hint was seen before, so nothing covers the bar; waiting it out would draw hundreds of frames.
+    tutorial->SetOpenInventoryView();
     InventoryList* screen = OpenInventory();
     ASSERT_NE(screen, nullptr);
-    // Past the hint, which would cover the bar.
-    clock.AdvanceSeconds(11);
     const auto all = Shot("all");
     EXPECT_TRUE(ScreenText::Shows(all, {"インベントリー", "すべて", "アバター", "ルーム", "クリア"}))
         << ScreenText::Read(all);
