@@ -9,7 +9,7 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from shopprobe_lines import check_help, in_order, probe_and_base, run
+from seededprobe_lines import check_help, in_order, probe_and_base, run
 
 HERE = Path(__file__).resolve().parent
 SEED = HERE / "shopprobe_inventory_seed.json"
@@ -73,7 +73,7 @@ def check_case(probe, base, case):
 
 
 def main():
-    probe, base = probe_and_base(__doc__, SEED, SHOPS)
+    probe, base = probe_and_base(__doc__, "shopprobe", SEED, "--shops", SHOPS, ["--ui"])
     with ThreadPoolExecutor(3) as pool:
         problems = [p for p in pool.map(lambda case: check_case(probe, base, case), CASES) if p]
     if problems:

@@ -15,7 +15,7 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from shopprobe_lines import check_help, in_order, probe_and_base, run
+from seededprobe_lines import check_help, in_order, probe_and_base, run
 from socialprobe_lines import fail
 
 HERE = Path(__file__).resolve().parent
@@ -101,7 +101,7 @@ def check_case(probe, base, case):
 
 
 def main():
-    probe, base = probe_and_base(__doc__, SEED, SHOPS)
+    probe, base = probe_and_base(__doc__, "shopprobe", SEED, "--shops", SHOPS, ["--ui"])
     with ThreadPoolExecutor(3) as pool:
         problems = [p for p in pool.map(lambda case: check_case(probe, base, case), CASES) if p]
     if problems:

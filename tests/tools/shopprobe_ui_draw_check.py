@@ -17,7 +17,7 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from shopprobe_lines import check_help, probe_and_base, run as run_probe
+from seededprobe_lines import check_help, probe_and_base, run as run_probe
 from socialprobe_lines import fail
 
 HERE = Path(__file__).resolve().parent
@@ -187,7 +187,7 @@ def check_bad_line(probe, base, bad):
 
 
 def main():
-    probe, base = probe_and_base(__doc__, SEED, SHOPS)
+    probe, base = probe_and_base(__doc__, "shopprobe", SEED, "--shops", SHOPS, ["--ui"])
     with ThreadPoolExecutor(3) as pool:
         problems = [p for p in pool.map(lambda case: check_case(probe, base, case), CASES) if p]
         problems += [p for p in pool.map(lambda bad: check_bad_line(probe, base, bad), BAD_LINES) if p]

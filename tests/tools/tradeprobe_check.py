@@ -4,12 +4,12 @@
 Usage: tradeprobe_check.py BIN_DIR MASTER_DIR
 """
 
-import os
-import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
+
+from seededprobe_lines import check_help, in_order, probe_and_base, run
 
 HERE = Path(__file__).resolve().parent
 SEED = HERE / "data" / "tradeprobe_seed.json"
@@ -138,21 +138,6 @@ BAD = [
 ]
 
 
-def run(probe, arguments, script, folder):
-    env = dict(os.environ, PLUMETTA_DATA=folder, SDL_VIDEODRIVER="dummy")
-    return subprocess.run([probe] + arguments, input=script, capture_output=True, text=True, env=env, timeout=300)
-
-
-def in_order(lines, wanted):
-    at = 0
-    for line in wanted:
-        try:
-            at = lines.index(line, at) + 1
-        except ValueError:
-            return None
-    return at
-
-
 def check_case(probe, base, case):
     name, extra, script, wanted, absent, calls = case
     with tempfile.TemporaryDirectory() as folder:
@@ -183,32 +168,19 @@ def check_bad(probe, base, bad):
     return None
 
 
-def check_help(probe):
-    result = subprocess.run([probe, "--help"], capture_output=True, text=True, timeout=60)
-    if result.returncode != 0:
-        return f"--help: exit {result.returncode}"
-    for word in ["--seed", "--trades", "--master", "--now", "--tz", "info", "label", "search init|more", "wait",
-                 "switch", "filter open", "filter add ID", "filter search", "filter close", "print", "rpc METHOD JSON"]:
-        if word not in result.stdout:
-            return f"--help does not name {word!r}"
-    return None
+HELP_WORDS = ["--seed", "--trades", "--master", "--now", "--tz", "info", "label", "search init|more", "wait",
+              "switch", "filter open", "filter add ID", "filter search", "filter close", "print", "rpc METHOD JSON"]
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        sys.exit(2)
-    probe = str(Path(sys.argv[1]).resolve() / "tradeprobe")
-    base = ["--seed", str(SEED), "--trades", str(TRADES), "--master", str(Path(sys.argv[2]).resolve())]
+    probe, base = probe_and_base(__doc__, "tradeprobe", SEED, "--trades", TRADES)
     with ThreadPoolExecutor(3) as pool:
         problems = [p for p in pool.map(lambda case: check_case(probe, base, case), CASES) if p]
         problems += [p for p in pool.map(lambda bad: check_bad(probe, base, bad), BAD) if p]
-    problem = check_help(probe)
-    if problem:
-        problems.append(problem)
     if problems:
         print("\n".join(problems))
         sys.exit(1)
+    check_help(probe, HELP_WORDS)
     print(f"{len(CASES)} cases and {len(BAD)} bad inputs passed")
 
 

@@ -1,5 +1,5 @@
-"""What the shopprobe --ui checks share: running the probe on a script, finding lines in order,
-the probe's arguments and its --help."""
+"""What the checks of the seeded probes (shopprobe --ui, tradeprobe) share: running the probe on a
+script, finding lines in order, the probe's arguments and its --help."""
 import os
 import subprocess
 import sys
@@ -27,13 +27,13 @@ def in_order(lines, wanted):
     return at
 
 
-def probe_and_base(doc, seed, shops):
-    """The probe's path and the --ui arguments over `seed` and `shops`, from BIN_DIR MASTER_DIR."""
+def probe_and_base(doc, tool, seed, data_option, data, extra=()):
+    """The probe's path and its arguments over `seed` and `data`, from BIN_DIR MASTER_DIR."""
     if len(sys.argv) != 3:
         print(doc)
         sys.exit(2)
-    probe = str(Path(sys.argv[1]).resolve() / "shopprobe")
-    base = ["--seed", str(seed), "--shops", str(shops), "--master", str(Path(sys.argv[2]).resolve()), "--ui"]
+    probe = str(Path(sys.argv[1]).resolve() / tool)
+    base = ["--seed", str(seed), data_option, str(data), "--master", str(Path(sys.argv[2]).resolve()), *extra]
     return probe, base
 
 
