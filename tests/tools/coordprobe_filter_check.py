@@ -29,7 +29,8 @@ def check(condition, message):
 
 
 def run(tool, args, lines):
-    return subprocess.run([str(tool), *args], input="\n".join(lines) + "\n", capture_output=True, text=True, timeout=120)
+    # Generous: under a fully loaded sanitizer build one run has taken over two minutes.
+    return subprocess.run([str(tool), *args], input="\n".join(lines) + "\n", capture_output=True, text=True, timeout=600)
 
 
 # ---- the reference

@@ -553,7 +553,8 @@ def fail(message):
 
 def run(probe, arguments, script, folder):
     environment = dict(os.environ, PLUMETTA_DATA=str(Path(folder) / "data"), PLUMETTA_CACHE=str(Path(folder) / "cache"))
-    return subprocess.run([probe, *arguments], input=script, cwd=folder, env=environment, timeout=300,
+    # Generous: under a fully loaded sanitizer build a picture script has taken over five minutes.
+    return subprocess.run([probe, *arguments], input=script, cwd=folder, env=environment, timeout=900,
                           capture_output=True, text=True)
 
 
