@@ -63,6 +63,7 @@
 #include "localserver/ShopStore.h"
 #include "tools/LoopbackApplication.h"
 #include "tools/LoopbackConfiguration.h"
+#include "tools/SeededProbe.h"
 #include "tools/ToolSupport.h"
 #include "tools/LoopbackFrames.h"
 #include "tools/UnaryCallCounter.h"
@@ -116,26 +117,12 @@ struct UsageError {
     std::string message;
 };
 
-struct Arguments {
-    std::string seedFile;
-    std::string shopsFile;
-    std::string masterFolder;
-    std::int64_t nowMilliseconds = LocalServer::ManualServerClock::DefaultUnixMilliseconds;
+struct Arguments : Tools::SeededProbeArguments {
     bool ui = false;
-    // East of UTC.
-    std::int32_t offsetMinutes = 0;
 };
 
-std::optional<std::int64_t> ParseWhole(std::string_view text, std::int64_t low, std::int64_t high) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
 std::int32_t ParseCount(const std::string& text, const char* what) {
-    const auto value = ParseWhole(text, 0, INT32_MAX);
+    const auto value = Tools::ParseWholeBetween(text, 0, INT32_MAX);
     if (!value) throw UsageError{std::string(what) + " takes a whole number from 0 to 2147483647: " + text};
     return static_cast<std::int32_t>(*value);
 }
@@ -159,16 +146,6 @@ std::string OneLine(const std::string& text) {
     return out;
 }
 
-// "+HH:MM" or "-HH:MM", up to 14 hours either way, as minutes east of UTC.
-std::optional<std::int32_t> ParseOffset(std::string_view text) {
-    if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':') return std::nullopt;
-    const auto hours = ParseWhole(text.substr(1, 2), 0, 14);
-    const auto minutes = ParseWhole(text.substr(4, 2), 0, 59);
-    if (!hours || !minutes || *hours * 60 + *minutes > 14 * 60) return std::nullopt;
-    const auto total = static_cast<std::int32_t>(*hours * 60 + *minutes);
-    return text[0] == '-' ? -total : total;
-}
-
 const char* TextOfBool(bool value) { return value ? "true" : "false"; }
 
 // One decimal, as the gauge line shows its floats.
@@ -189,10 +166,6 @@ std::string Joined(const std::vector<std::string>& texts) {
     return out;
 }
 
-std::int64_t WallTicksOf(std::int64_t unixMilliseconds) {
-    return Engine::Clocks::UnixEpochTicks + unixMilliseconds * (Engine::Clocks::TicksPerSecond / 1000);
-}
-
 // The calls whose requests the probe prints: the shop service's and the two like calls.
 bool IsShownCall(const std::string& path) {
     return path.starts_with("/pb.ShopService/") || path == "/pb.PostService/LikeToPost" ||
@@ -202,22 +175,13 @@ bool IsShownCall(const std::string& path) {
 class Probe {
 public:
     explicit Probe(const Arguments& arguments)
-        : clock(WallTicksOf(arguments.nowMilliseconds)),
+        : clock(Tools::WallTicksOfUnixMilliseconds(arguments.nowMilliseconds)),
           serverClock(std::make_shared<LocalServer::ManualServerClock>(arguments.nowMilliseconds)) {
-        LocalServer::ServerOptions options;
-        options.clock = serverClock;
-        server = std::make_unique<LocalServer::Server>(options);
-        server->master().LoadFolder(arguments.masterFolder);
-        server->Start();
         std::vector<std::string> uids;
         try {
-            uids = LocalServer::ApplySeedFile(*server, arguments.seedFile);
-        } catch (const std::runtime_error& error) {
-            throw UsageError{error.what()};
-        }
-        if (uids.empty()) throw UsageError{"the seed has no account to sign in: " + arguments.seedFile};
-        try {
-            LocalServer::ShopStore::InstallFile(server->shops(), server->posts(), arguments.shopsFile);
+            server = Tools::StartSeededServer(arguments, serverClock, [&](LocalServer::Server& started) {
+                LocalServer::ShopStore::InstallFile(started.shops(), started.posts(), arguments.dataFile);
+            }, uids);
         } catch (const std::runtime_error& error) {
             throw UsageError{error.what()};
         }
@@ -348,20 +312,7 @@ public:
 
 private:
     void SignIn(const std::string& uid) {
-        auto& user = *app->UserModel();
-        user.Auth().UpdateUid(uid);
-        Engine::Task<Tamsine::User::UserModel::SignInResult> signing =
-            user.SignInAsync(std::make_shared<const Brivel::Net::RequestArgs>());
-        Until([&] { return signing.IsCompleted(); });
-        if (signing.Result().first != pb::SignInResponse::SUCCESS)
-            throw Engine::InvalidOperationException("the seed's first account did not sign in: " +
-                                                    pb::SignInResponse::ResultType_Name(signing.Result().first));
-        Engine::Task<bool> master = app->Master()->LoadAsync();
-        Until([&] { return master.IsCompleted(); });
-        if (!master.Result()) throw Engine::InvalidOperationException("the master tables did not load");
-        Engine::Task<void> owned = user.InventoryEntity.LoadAsync();
-        Until([&] { return owned.IsCompleted(); });
-        owned.Result();
+        Tools::SignInSeededAccount(*app, uid, [this](const std::function<bool()>& done) { Until(done); });
         // The sign-in and loads are the probe's set-up, not the script's.
         callsSeen = server->rpcScript().Calls().size();
     }
@@ -526,49 +477,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
-        if (hasValue && (name == "--seed" || name == "--shops" || name == "--master")) {
-            (name == "--seed" ? arguments.seedFile : name == "--shops" ? arguments.shopsFile : arguments.masterFolder) =
-                argv[++i];
-            continue;
-        }
-        if (name == "--ui") {
-            arguments.ui = true;
-            continue;
-        }
-        if (hasValue && name == "--tz") {
-            const auto offset = ParseOffset(argv[++i]);
-            if (!offset) {
-                std::cerr << "shopprobe: --tz takes +HH:MM or -HH:MM up to 14 hours: '" << argv[i] << "'\n";
-                return 2;
-            }
-            arguments.offsetMinutes = *offset;
-            continue;
-        }
-        if (hasValue && name == "--now") {
-            const auto now = ParseWhole(argv[++i], 0, LatestMilliseconds);
-            if (!now) {
-                std::cerr << "shopprobe: --now takes Unix milliseconds from 0 to " << LatestMilliseconds << ": '"
-                          << argv[i] << "'\n";
-                return 2;
-            }
-            arguments.nowMilliseconds = *now;
-            continue;
-        }
-        std::cerr << "shopprobe: unknown or incomplete argument '" << name << "' (see --help)\n";
+    const auto uiFlag = [&arguments](const std::string& name) { return name == "--ui" && (arguments.ui = true); };
+    if (!Tools::ReadSeededProbeArguments(argc, argv, "shopprobe", "--shops", LatestMilliseconds, arguments, uiFlag))
         return 2;
-    }
-    if (arguments.seedFile.empty() || arguments.shopsFile.empty() || arguments.masterFolder.empty()) {
-        std::cerr << "shopprobe: --seed FILE, --shops FILE and --master DIR are required (see --help)\n";
-        return 2;
-    }
-    // The app reads local times (a rental's end) in this zone, whatever the machine's.
-    Engine::TimeZoneInfo::SetLocal(
-        arguments.offsetMinutes == 0
-            ? Engine::TimeZoneInfo::Utc()
-            : Engine::TimeZoneInfo::CreateCustomTimeZone("shopprobe", Engine::TimeSpan::FromMinutes(arguments.offsetMinutes)));
+    Tools::UseProbeZone(arguments.offset);
     return Tools::RunScriptLines<UsageError>("shopprobe", [&] {
         return [probe = std::make_shared<Probe>(arguments)](const std::vector<std::string>& words,
                                                             const std::string&) { probe->Run(words); };

@@ -78,6 +78,7 @@
 #include "tools/LoopbackConfiguration.h"
 #include "tools/LoopbackFrames.h"
 #include "tools/ProbeCalls.h"
+#include "tools/SeededProbe.h"
 #include "tools/ToolSupport.h"
 #include "tools/ToolTime.h"
 #include "tools/UnaryCallCounter.h"
@@ -146,21 +147,7 @@ struct UsageError {
     std::string message;
 };
 
-struct Arguments {
-    std::string seedFile;
-    std::string tradesFile;
-    std::string masterFolder;
-    std::int64_t nowMilliseconds = LocalServer::ManualServerClock::DefaultUnixMilliseconds;
-    Engine::TimeSpan offset = Engine::TimeSpan::Zero;
-};
-
-std::optional<std::int64_t> ParseWhole(std::string_view text, std::int64_t low, std::int64_t high) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
+using Arguments = Tools::SeededProbeArguments;
 
 // A text on one line: each line break becomes a backslash and an n.
 std::string OneLine(const std::string& text) {
@@ -175,10 +162,6 @@ std::string OneLine(const std::string& text) {
 }
 
 const char* TextOfBool(bool value) { return value ? "true" : "false"; }
-
-std::int64_t WallTicksOf(std::int64_t unixMilliseconds) {
-    return Engine::Clocks::UnixEpochTicks + unixMilliseconds * (Engine::Clocks::TicksPerSecond / 1000);
-}
 
 // The text without its rich-text tags ("<color=#RRGGBB>…</color>").
 std::string WithoutTags(const std::string& text) {
@@ -198,7 +181,7 @@ std::string WithoutTags(const std::string& text) {
 // The enum value of CODE: a whole number (also one without a label), or a name `parse` knows.
 template <class Enum, class Parse>
 Enum EnumOfCode(const std::string& code, Parse parse) {
-    if (const auto number = ParseWhole(code, INT32_MIN, INT32_MAX)) return static_cast<Enum>(*number);
+    if (const auto number = Tools::ParseWholeBetween(code, INT32_MIN, INT32_MAX)) return static_cast<Enum>(*number);
     Enum value{};
     if (!parse(code, &value)) throw UsageError{"not a code of that kind: " + code};
     return value;
@@ -252,21 +235,16 @@ bool IsTradeCall(const std::string& method) { return method.starts_with("/pb.Tra
 class Probe {
 public:
     explicit Probe(const Arguments& arguments)
-        : clock(WallTicksOf(arguments.nowMilliseconds)),
+        : clock(Tools::WallTicksOfUnixMilliseconds(arguments.nowMilliseconds)),
           serverClock(std::make_shared<LocalServer::ManualServerClock>(arguments.nowMilliseconds)) {
-        LocalServer::ServerOptions options;
-        options.clock = serverClock;
-        server = std::make_unique<LocalServer::Server>(options);
-        server->master().LoadFolder(arguments.masterFolder);
-        server->Start();
         std::vector<std::string> uids;
         try {
-            uids = LocalServer::ApplySeedFile(*server, arguments.seedFile);
-            LocalServer::TradeStore::InstallFile(server->trades(), arguments.tradesFile);
+            server = Tools::StartSeededServer(arguments, serverClock, [&](LocalServer::Server& started) {
+                LocalServer::TradeStore::InstallFile(started.trades(), arguments.dataFile);
+            }, uids);
         } catch (const std::runtime_error& error) {
             throw UsageError{error.what()};
         }
-        if (uids.empty()) throw UsageError{"the seed has no account to sign in: " + arguments.seedFile};
 
         configuration = Tools::LoopbackConfiguration(*server);
         app = Tools::StartApplication(root, configuration, unaryCalls);
@@ -332,20 +310,7 @@ public:
 
 private:
     void SignIn(const std::string& uid) {
-        auto& user = *app->UserModel();
-        user.Auth().UpdateUid(uid);
-        Engine::Task<Tamsine::User::UserModel::SignInResult> signing =
-            user.SignInAsync(std::make_shared<const Brivel::Net::RequestArgs>());
-        pump.Until([&] { return signing.IsCompleted(); });
-        if (signing.Result().first != pb::SignInResponse::SUCCESS)
-            throw Engine::InvalidOperationException("the seed's first account did not sign in: " +
-                                                    pb::SignInResponse::ResultType_Name(signing.Result().first));
-        Engine::Task<bool> master = app->Master()->LoadAsync();
-        pump.Until([&] { return master.IsCompleted(); });
-        if (!master.Result()) throw Engine::InvalidOperationException("the master tables did not load");
-        Engine::Task<void> owned = user.InventoryEntity.LoadAsync();
-        pump.Until([&] { return owned.IsCompleted(); });
-        owned.Result();
+        Tools::SignInSeededAccount(*app, uid, [this](const std::function<bool()>& done) { pump.Until(done); });
     }
 
     std::shared_ptr<Brivel::Net::IGrpcClient> Client() const {
@@ -666,45 +631,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
-        if (hasValue && (name == "--seed" || name == "--trades" || name == "--master")) {
-            (name == "--seed" ? arguments.seedFile : name == "--trades" ? arguments.tradesFile : arguments.masterFolder) =
-                argv[++i];
-            continue;
-        }
-        if (hasValue && name == "--tz") {
-            const auto offset = Tools::ParseZoneOffset(argv[++i]);
-            if (!offset) {
-                std::cerr << "tradeprobe: --tz takes +HH:MM or -HH:MM up to 14 hours: '" << argv[i] << "'\n";
-                return 2;
-            }
-            arguments.offset = *offset;
-            continue;
-        }
-        if (hasValue && name == "--now") {
-            const auto now = ParseWhole(argv[++i], 0, LatestMilliseconds);
-            if (!now) {
-                std::cerr << "tradeprobe: --now takes Unix milliseconds from 0 to " << LatestMilliseconds << ": '"
-                          << argv[i] << "'\n";
-                return 2;
-            }
-            arguments.nowMilliseconds = *now;
-            continue;
-        }
-        std::cerr << "tradeprobe: unknown or incomplete argument '" << name << "' (see --help)\n";
-        return 2;
-    }
-    if (arguments.seedFile.empty() || arguments.tradesFile.empty() || arguments.masterFolder.empty()) {
-        std::cerr << "tradeprobe: --seed FILE, --trades FILE and --master DIR are required (see --help)\n";
-        return 2;
-    }
+    if (!Tools::ReadSeededProbeArguments(argc, argv, "tradeprobe", "--trades", LatestMilliseconds, arguments)) return 2;
     // Deadlines more than a day away read as a local date and time in this zone, whatever the machine's.
-    if (arguments.offset == Engine::TimeSpan::Zero)
-        Engine::TimeZoneInfo::SetLocal(Engine::TimeZoneInfo::Utc());
-    else
-        Tools::UseZone(arguments.offset);
+    Tools::UseProbeZone(arguments.offset);
     return Tools::RunScriptLines<UsageError>("tradeprobe", [&] {
         return [probe = std::make_shared<Probe>(arguments)](const std::vector<std::string>& words,
                                                             const std::string&) { probe->Run(words); };
