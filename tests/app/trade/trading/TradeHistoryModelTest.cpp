@@ -136,13 +136,13 @@ TEST_F(TradeHistoryModelTest, AFailedReceiptChangesNothingAndSaysWhy) {
 
 TEST_F(TradeHistoryModelTest, ASecondReceiptWhileOneIsSentSendsNothing) {
     history->InitViewModel(*HistoryRow(Status::EXPIRED, true, true, pb::TradeOpenType::PUBLIC, false));
+    AnswerReceive(Received({{"dress", 1}}, 0));
     Hold(ReceiveMethod);
     auto first = history->ReceiveAsync({});
     ASSERT_TRUE(Settle([&] { return server->rpcScript().HeldCount(ReceiveMethod) > 0; }));
     auto second = history->ReceiveAsync({});
     EXPECT_TRUE(second.IsCompleted());
     EXPECT_TRUE(second.Result().empty());
-    AnswerReceive(Received({{"dress", 1}}, 0));
     server->rpcScript().Release(ReceiveMethod);
     ASSERT_TRUE(Settle([&] { return first.IsCompleted(); }));
     EXPECT_EQ(Requests<pb::ReceiveTradeItemRequest>(ReceiveMethod).size(), 1u);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The trading and receipt models against the local server: the signed-in user "test-user" owns
-// two "want_a" and one "want_b", and a wallet the test sets; "st" lists "dress" against "want_a"
+// two "want_a" and one "want_b" and 30 free diamonds, on the server as in the client's models; "st" lists "dress" against "want_a"
 // and "want_b". Replies of Trade and ReceiveTradeItem can be queued whole or held.
 
 #include <gtest/gtest.h>
@@ -25,6 +25,8 @@
 #include "app/user/UserWalletModel.h"
 #include "localserver/RpcScript.h"
 #include "localserver/SeedFile.h"
+#include "localserver/TradeFile.h"
+#include "localserver/TradeStore.h"
 #include "localserver/Server.h"
 #include "tests/app/SocialServerFixture.h"
 #include "tests/support/RowItemMaster.h"
@@ -51,11 +53,15 @@ class TradeTradingFixture : public SocialTesting::SocialServerFixture {
 protected:
     void SetUp() override {
         StartServer(TokenOfTrading);
-        for (const char* id : {"dress", "want_a", "want_b", "gift"}) items.Put(TradingItemRow(id));
+        for (const char* id : {"dress", "want_a", "want_b", "gift", "hat"}) items.Put(TradingItemRow(id));
         inventory.Upsert("want_a", 2);
         inventory.Upsert("want_b", 1);
         const Json seed = {{"accounts",
-                            {{{"uid", Self}, {"signin", {{"profile", {{"mid", Self}, {"name", "Me"}}}}}},
+                            {{{"uid", Self},
+                              {"signin",
+                               {{"profile", {{"mid", Self}, {"name", "Me"}}},
+                                {"wallet", {{"primaryPaidCoin", "0"}, {"primaryFreeCoin", "30"}}}}},
+                              {"items", {{{"id", "want_a"}, {"count", 2}}, {{"id", "want_b"}, {"count", 1}}}}},
                              {{"uid", "u-st"}, {"signin", {{"profile", {{"mid", "st"}, {"name", "Stranger"}}}}}}}}};
         ASSERT_NO_THROW(LocalServer::ApplySeedText(*server, seed.dump()));
         const auto client = [this]() -> std::shared_ptr<Brivel::Net::IGrpcClient> { return withClient ? core : nullptr; };

@@ -220,13 +220,13 @@ TEST_F(TradeTradingModelTest, NoClientAFailedCallAndACancelledOneReportNone) {
 TEST_F(TradeTradingModelTest, ASecondNextWhileTheTradeIsSentSendsNothing) {
     wallet.UpdateCoin("0", "30");
     ReachConfirm(30);
+    AnswerTrade(Success());
     Hold(TradeMethod);
     auto first = trading->IncreaseTradeStepAsync({});
     ASSERT_TRUE(Settle([&] { return server->rpcScript().HeldCount(TradeMethod) > 0; }));
     auto second = trading->IncreaseTradeStepAsync({});
     EXPECT_TRUE(second.IsCompleted());
     EXPECT_TRUE(second.Result().empty());
-    AnswerTrade(Success());
     server->rpcScript().Release(TradeMethod);
     ASSERT_TRUE(Settle([&] { return first.IsCompleted(); }));
     EXPECT_EQ(Requests<pb::TradeRequest>(TradeMethod).size(), 1u);
@@ -261,6 +261,85 @@ TEST_F(TradeTradingModelTest, AListenerThatDropsTheModelOnTheWalletEndsTheTradeS
     EXPECT_EQ(trading, nullptr);
     EXPECT_TRUE(histories.empty()) << "a dropped model tells nothing more";
     EXPECT_EQ(Owned("dress"), 1);
+}
+
+}  // namespace
+}  // namespace TradeTradingTesting
+
+namespace TradeTradingTesting {
+namespace {
+
+// The server itself judging: "st" lists "dress" for "want_a" at a trade fee of 30, and an expired
+// listing of the user's waits with its "hat" and the listing fee of 10.
+class TradeTradingServerTest : public TradeTradingFixture {
+protected:
+    void SetUp() override {
+        TradeTradingFixture::SetUp();
+        LocalServer::TradeFile file;
+        file.info.set_listing_fee(10);
+        file.info.set_trade_fee(30);
+        pb::TradeInfo listing;
+        listing.set_trade_id(7);
+        listing.set_list_item_id("dress");
+        listing.add_trade_item_id_list("want_a");
+        listing.add_trade_item_id_list("want_b");
+        listing.set_open_type(pb::TradeOpenType::PUBLIC);
+        listing.mutable_listing_user()->set_mid("st");
+        listing.set_expire_time(FarFuture);
+        file.listings.push_back(listing);
+        pb::TradeHistoryInfo expired;
+        expired.set_trade_id(9);
+        expired.set_list_item_id("hat");
+        expired.add_trade_item_id_list("want_b");
+        expired.set_open_type(pb::TradeOpenType::PUBLIC);
+        expired.mutable_listing_user()->set_mid(Self);
+        expired.set_status(pb::TradeHistoryStatus::EXPIRED);
+        expired.set_can_receive(true);
+        expired.set_trade_end_time(1767225600000);
+        file.history[Self].push_back(expired);
+        server->trades().Set(file);
+    }
+};
+
+TEST_F(TradeTradingServerTest, AListingOfAnotherUserIsTakenWithExactlyTheFee) {
+    wallet.UpdateCoin("0", "30");
+    ReachConfirm(30);
+    const auto changes = NextTrade();
+    EXPECT_TRUE(tradeErrors.empty()) << pb::TradeResponse::ResultType_Name(tradeErrors.empty() ? pb::TradeResponse::NONE
+                                                                                                : tradeErrors[0]);
+    EXPECT_EQ(TradeStep(), TradeStepType::Complete);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].Master->ItemId(), "dress");
+    EXPECT_EQ(Owned("want_a"), 1);
+    EXPECT_EQ(Owned("dress"), 1);
+    EXPECT_EQ(Total(), "0");
+    ASSERT_EQ(histories.size(), 1u);
+    EXPECT_EQ(histories[0].status(), pb::TradeHistoryStatus::COMPLETED);
+    EXPECT_EQ(histories[0].trade_item_id(), "want_a");
+
+    // Taken once: the listing is gone.
+    wallet.UpdateCoin("0", "30");
+    ReachConfirm(30);
+    NextTrade();
+    EXPECT_EQ(tradeErrors, std::vector<pb::TradeResponse::ResultType>{pb::TradeResponse::NOT_FOUND_TRADE});
+}
+
+TEST_F(TradeTradingServerTest, AnExpiredListingGivesBackItsItemAndFeeOnce) {
+    wallet.UpdateCoin("0", "30");
+    history->InitViewModel(*HistoryRow(pb::TradeHistoryStatus::EXPIRED, true, true, pb::TradeOpenType::PUBLIC, false, 9));
+    const auto changes = Receive();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].Master->ItemId(), "hat");
+    EXPECT_EQ(changes[0].Count, 1);
+    EXPECT_EQ(Owned("hat"), 1);
+    EXPECT_EQ(Total(), "40");
+    EXPECT_FALSE(history->HistoryViewModel()->CanReceive().Value());
+    EXPECT_EQ(notReceivedCounts, std::vector<std::int32_t>{0});
+    // Nothing waits any more.
+    EXPECT_TRUE(Receive().empty());
+    EXPECT_EQ(receiveErrors,
+              std::vector<pb::ReceiveTradeItemResponse::ResultType>{pb::ReceiveTradeItemResponse::FAILED});
+    EXPECT_EQ(Owned("hat"), 1);
 }
 
 }  // namespace
