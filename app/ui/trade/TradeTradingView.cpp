@@ -53,7 +53,7 @@ int TradeTradingView::BottomInset(float spacing, float nextButtonHeight, bool ne
     return Engine::Mathf::RoundToInt(spacing + (nextShown ? nextButtonHeight + spacing : 0.0f));
 }
 
-CurrencyItem* TradeTradingView::Currency() const { return currencyItem.Get(); }
+UI::CurrencyItem* TradeTradingView::CurrencyItem() const { return currencyItem.Get(); }
 
 bool TradeTradingView::IsTransitionRunning() const {
     return (fadeTween.IsActive() && fadeTween.IsPlaying()) || (slideTween.IsActive() && slideTween.IsPlaying());

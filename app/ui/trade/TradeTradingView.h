@@ -67,7 +67,7 @@ public:
     Engine::ObjectRef<ExButton> nextButton;
     Engine::ObjectRef<ExButton> confirmButton;
     Engine::ObjectRef<ExButton> backButton;
-    Engine::ObjectRef<CurrencyItem> currencyItem;
+    Engine::ObjectRef<UI::CurrencyItem> currencyItem;
 
     TradeTradingView();
     ~TradeTradingView() override;
@@ -79,7 +79,8 @@ public:
     // The id whose delete mark was tapped.
     Engine::Rx::Observable<std::string> UnselectItemObservable() const { return unselectSubject; }
     Engine::Rx::Observable<Engine::Rx::Unit> OnOpenProfileObservable() const { return profileSubject; }
-    CurrencyItem* Currency() const;
+    // The diamond balance, for the presenter to set up.
+    UI::CurrencyItem* CurrencyItem() const;
 
     // Shows the flow until the next call or the close. While `canTrade` is false the notice names
     // `restrictDay` and no wanted item can be opened for choosing.

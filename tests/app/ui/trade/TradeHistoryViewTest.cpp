@@ -117,6 +117,23 @@ TEST_F(TradeHistoryViewTest, AListingThatEndedUntakenShowsItsWantedItemsAndAudie
     EXPECT_FALSE(Shown(view->targetContent->userInfoRoot));
 }
 
+TEST_F(TradeHistoryViewTest, AScreenGivenAnotherEntryShowsNothingOfTheFormerOne) {
+    TradeHistoryView* view = Open(HistoryStatus::COMPLETED, true, true);
+    ASSERT_NE(view, nullptr);
+    const auto former = entry;
+    ASSERT_EQ(view->targetContent->userInfoItem->userInfoItem->CurrentUserName(), "Bob");
+    entry = std::make_shared<TradeHistoryViewModel>(*HistoryRow(HistoryStatus::EXPIRED, true, false, pb::TradeOpenType::PUBLIC));
+    view->SetViewModel(entry);
+    EXPECT_EQ(view->titleLabel->text(), "出品期限切れ");
+    EXPECT_FALSE(Shown(view->targetContent->userInfoRoot)) << "no counterpart, not the former one";
+    EXPECT_FALSE(Shown(view->targetContent->dmRoot));
+    EXPECT_EQ(view->targetContent->titleLabel->text(), Tamsine::UI::TradeTargetContent::ListingTitle);
+    EXPECT_FALSE(Shown(view->receiveButton));
+    // The former entry no longer drives the screen.
+    former->canReceive.SetValue(true);
+    EXPECT_FALSE(Shown(view->receiveButton));
+}
+
 TEST_F(TradeHistoryViewTest, TheEndTimeReadsAsLocalDateAndTime) {
     TradeHistoryView* view = Open(HistoryStatus::COMPLETED, false, false);
     ASSERT_NE(view, nullptr);
