@@ -534,6 +534,7 @@ TEST_F(TradeActionTest, HistoryFiltersNewestEndFirstWithTheCountsOnEveryPage) {
         SCOPED_TRACE(bad);
         History("me", Filter::ALL, bad, grpc::StatusCode::INVALID_ARGUMENT);
     }
+    History("me", static_cast<Filter::FilterType>(4), {}, grpc::StatusCode::INVALID_ARGUMENT);
 }
 
 TEST_F(TradeActionTest, TheHistoryCursorHoldsItsPlaceWhenAnEntryLeavesTheFilter) {
@@ -602,11 +603,9 @@ TEST(TradeFileBook, ABadFeeUntradeableOrHistoryEntryIsNamed) {
         }
     }
     // One trade id may stand in two users' histories: the lister's and the taker's entry.
-    const auto both = ReadTradeFileText(
-        Json({{"history", {{"me", {Entry(1, "me", "st", "COMPLETED", true, Start)}}, {"st", {Entry(1, "me", "st", "COMPLETED", false, Start)}}}},
-              {"fees", {{"listing", 0}}}})
-            .dump(),
-        "trades");
+    const Json history = {{"me", {Entry(1, "me", "st", "COMPLETED", true, Start)}},
+                          {"st", {Entry(1, "me", "st", "COMPLETED", false, Start)}}};
+    const auto both = ReadTradeFileText(Json({{"history", history}, {"fees", {{"listing", 0}}}}).dump(), "trades");
     EXPECT_EQ(both.history.size(), 2u);
     EXPECT_EQ(both.ChargedListingFee(), 0);
     EXPECT_EQ(both.ChargedTradeFee(), 0);
