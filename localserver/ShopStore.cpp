@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "localserver/AccountStore.h"
+#include "localserver/Diamonds.h"
 #include "localserver/PostStore.h"
 
 namespace LocalServer {
@@ -21,64 +22,14 @@ bool EndedOfShops(const pb::ShopDetail& detail, std::int64_t nowMs) {
     return detail.end_time() != 0 && detail.end_time() < nowMs;
 }
 
-// Diamond balances are decimal text; they are counted in billionths so that fractions spend exactly.
-using Coins = __int128;
-constexpr int CoinDigitsOfShops = 9;
-constexpr Coins CoinUnitOfShops = 1000000000;
-constexpr std::size_t MaxCoinWholeDigitsOfShops = 24;
-
-// Nothing for text that is not DIGITS[.DIGITS]; "" is 0.
-std::optional<Coins> ParseCoinsOfShops(const std::string& text) {
-    if (text.empty()) return Coins(0);
-    const auto point = text.find('.');
-    const auto whole = text.substr(0, point);
-    const auto fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
-    if (whole.empty() || whole.size() > MaxCoinWholeDigitsOfShops || fraction.size() > CoinDigitsOfShops) return std::nullopt;
-    if (point != std::string::npos && fraction.empty()) return std::nullopt;
-    Coins value = 0;
-    for (char c : whole) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    Coins part = 0;
-    for (std::size_t i = 0; i < CoinDigitsOfShops; ++i) {
-        const char c = i < fraction.size() ? fraction[i] : '0';
-        if (c < '0' || c > '9') return std::nullopt;
-        part = part * 10 + (c - '0');
-    }
-    return value * CoinUnitOfShops + part;
-}
-
-// Whole units, then the fraction without trailing zeros.
-std::string CoinTextOfShops(Coins value) {
-    auto whole = value / CoinUnitOfShops;
-    auto part = value % CoinUnitOfShops;
-    std::string text;
-    do {
-        text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(whole % 10)));
-        whole /= 10;
-    } while (whole > 0);
-    if (part == 0) return text;
-    std::string digits(CoinDigitsOfShops, '0');
-    for (int i = CoinDigitsOfShops - 1; i >= 0; --i) {
-        digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + static_cast<int>(part % 10));
-        part /= 10;
-    }
-    digits.erase(digits.find_last_not_of('0') + 1);
-    return text + "." + digits;
-}
-
 // Free diamonds first, then paid ones. Nothing is changed unless it is SUCCESS.
 Purchased::ResultType SpendDiamondsOfShops(pb::Wallet& wallet, std::int32_t price) {
-    const auto paid = ParseCoinsOfShops(wallet.primary_paid_coin());
-    const auto free = ParseCoinsOfShops(wallet.primary_free_coin());
-    if (!paid || !free) return Purchased::NONE;
-    const Coins cost = static_cast<Coins>(price) * CoinUnitOfShops;
-    if (*paid + *free < cost) return Purchased::NOT_ENOUGH_CURRENCY;
-    const Coins fromFree = std::min(*free, cost);
-    wallet.set_primary_free_coin(CoinTextOfShops(*free - fromFree));
-    wallet.set_primary_paid_coin(CoinTextOfShops(*paid - (cost - fromFree)));
-    return Purchased::SUCCESS;
+    switch (SpendDiamonds(wallet, price)) {
+    case DiamondSpend::Spent: return Purchased::SUCCESS;
+    case DiamondSpend::Short: return Purchased::NOT_ENOUGH_CURRENCY;
+    case DiamondSpend::Unreadable: break;
+    }
+    return Purchased::NONE;
 }
 
 bool ValidTicketOfShops(const pb::ShopTicket& ticket, pb::ShopTicketType::Enum type, std::int64_t nowMs) {

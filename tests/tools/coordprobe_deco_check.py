@@ -82,7 +82,9 @@ def text_lines(lines):
 def probe(tool, seed, work, name, script):
     args = ["scene", "--seed", str(seed), "--db", str(work / ("db-" + name)),
             "--arg", 'newPostParam={"postType": 1, "startEditMode": 0, "avatarId": %d}' % RIN]
-    return run(tool, args, ["wait 1", "event %d" % MENU_CONFIRM, "wait 1.5", *script])
+    # The main script renders well over a thousand frames: under a loaded sanitizer build that can pass
+    # the usual ten minutes.
+    return run(tool, args, ["wait 1", "event %d" % MENU_CONFIRM, "wait 1.5", *script], timeout=1500)
 
 
 def main_run(tool_dir, tool, seed, work):

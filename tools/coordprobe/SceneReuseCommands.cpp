@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -52,6 +53,9 @@ constexpr int SettleFrames = 4;
 // The frames one command's work may take in all its rounds (the renders of four suggestions take a
 // while); small enough that stuck work is reported well before a check's own time limit.
 constexpr int MaxWorkFrames = 1200;
+// The renders run on worker threads in real time, so on a loaded machine work may go on past the
+// frame budget for this long.
+constexpr std::chrono::seconds MinWorkWallTime{120};
 // Work that starts more work (a page that asks for the next): this many rounds at most.
 constexpr int MaxSettleRounds = 8;
 // Frames a chooser row may stay covered while the list slides in.
@@ -122,13 +126,15 @@ std::set<std::int32_t> DialogIds(Tamsine::ApplicationOperator& app) {
 void Settle(Tamsine::ApplicationOperator& app, const std::function<void()>& frame,
             const std::set<std::int32_t>& dialogsBefore, const std::function<bool()>& waitsForUser) {
     int budget = MaxWorkFrames;
+    const auto wallLimit = std::chrono::steady_clock::now() + MinWorkWallTime;
+    const auto mayGoOn = [&] { return budget > 0 || std::chrono::steady_clock::now() < wallLimit; };
     for (int round = 0; round < MaxSettleRounds; ++round) {
         for (int i = 0; i < SettleFrames; ++i) frame();
         Tamsine::Coord::CoordPresenter* presenter = PresenterOrNull(app);
         if (!presenter) return;
         Engine::Task<void> work = presenter->WaitReuse();
         if (work.IsCompleted()) return;
-        for (; budget > 0 && !work.IsCompleted(); --budget) {
+        for (; mayGoOn() && !work.IsCompleted(); --budget) {
             // A dialog the command brought up is for the script to answer.
             for (const std::int32_t id : DialogIds(app))
                 if (!dialogsBefore.contains(id)) return;
@@ -179,7 +185,9 @@ void Commands::Reset(const std::vector<std::string>& words, Tamsine::Application
     Tamsine::Coord::Model& model = EditedModel(app, "reset");
     if (!model.Avatar().CurrentMyAvatar()) throw BadLine{"reset: no avatar is being dressed"};
     Engine::Task<void> reset = model.ResetItems(words[1] == "quick", false);
-    for (int i = 0; i < MaxWorkFrames && !reset.IsCompleted(); ++i) frame();
+    const auto wallLimit = std::chrono::steady_clock::now() + MinWorkWallTime;
+    for (int i = 0; !reset.IsCompleted() && (i < MaxWorkFrames || std::chrono::steady_clock::now() < wallLimit); ++i)
+        frame();
     if (!reset.IsCompleted()) throw BadLine{"reset: the reset did not end"};
     reset.Result();
     // The list shows the category again over what the reset left, as the reset dialog has it.

@@ -6,6 +6,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "framework/ui/LayoutGroup.h"
 
 namespace Tamsine::UI {
 
@@ -83,6 +84,16 @@ void CoordListItem::OnDestroy() {
     boundRecord.reset();
     viewSubject.OnCompleted();
     Item::OnDestroy();
+}
+
+std::vector<CoordListItem*> CoordListItem::BoundCells(Brivel::UI::LayoutGroup* group) {
+    std::vector<CoordListItem*> cells;
+    if (!group) return cells;
+    for (const auto& [index, item] : group->activeItems()) {
+        auto* cell = dynamic_cast<CoordListItem*>(item);
+        if (cell && cell->gameObject()->activeSelf() && !cell->BoundItemId().empty()) cells.push_back(cell);
+    }
+    return cells;
 }
 
 }  // namespace Tamsine::UI

@@ -4,12 +4,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ui/parts/Item.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
 #include "framework/ui/IListItem.h"
+
+namespace Brivel::UI {
+class LayoutGroup;
+}
 
 namespace Tamsine::UI {
 
@@ -44,6 +49,9 @@ public:
     bool BoundIsRental() const { return boundIsRental; }
     // The count text as drawn ("" when hidden).
     std::string CountText() const;
+
+    // The shown cells of a recycling grid of these cells that are bound to an item.
+    static std::vector<CoordListItem*> BoundCells(Brivel::UI::LayoutGroup* group);
 
 protected:
     void OnDestroy() override;

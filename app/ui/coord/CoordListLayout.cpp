@@ -69,16 +69,7 @@ CoordListItem* CoordListLayout::Create() {
     return cell;
 }
 
-std::vector<CoordListItem*> CoordListLayout::VisibleCells() {
-    std::vector<CoordListItem*> cells;
-    Brivel::UI::LayoutGroup* group = LayoutGroup();
-    if (!group) return cells;
-    for (const auto& [index, item] : group->activeItems()) {
-        auto* cell = dynamic_cast<CoordListItem*>(item);
-        if (cell && cell->gameObject()->activeSelf() && !cell->BoundItemId().empty()) cells.push_back(cell);
-    }
-    return cells;
-}
+std::vector<CoordListItem*> CoordListLayout::VisibleCells() { return CoordListItem::BoundCells(LayoutGroup()); }
 
 void CoordListLayout::OnDestroy() {
     cellSubscriptions.Dispose();

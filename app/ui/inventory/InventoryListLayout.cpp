@@ -78,16 +78,7 @@ void InventoryListLayout::InitializeCell(CoordListItem& cell) {
         [to](const std::string& itemId, bool) { to.OnNext(itemId); }, Tamsine::Size::X128, std::move(wish));
 }
 
-std::vector<CoordListItem*> InventoryListLayout::VisibleCells() {
-    std::vector<CoordListItem*> cells;
-    Brivel::UI::LayoutGroup* group = LayoutGroup();
-    if (!group) return cells;
-    for (const auto& [index, item] : group->activeItems()) {
-        auto* cell = dynamic_cast<CoordListItem*>(item);
-        if (cell && cell->gameObject()->activeSelf() && !cell->BoundItemId().empty()) cells.push_back(cell);
-    }
-    return cells;
-}
+std::vector<CoordListItem*> InventoryListLayout::VisibleCells() { return CoordListItem::BoundCells(LayoutGroup()); }
 
 void InventoryListLayout::OnDestroy() {
     selectSubject.OnCompleted();
