@@ -21,7 +21,6 @@
 #include "app/utility/time/TimeExtension.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutElement.h"
@@ -226,10 +225,17 @@ void TradeListingView::StartTransition(ListingStepType step) {
     StopTransition();
     if (!scrollContent) return;
     const float offset = step >= previous ? TransitionOffset : -TransitionOffset;
-    const Engine::Vector2 at = scrollContent->anchoredPosition();
-    scrollContent->SetAnchoredPosition({offset, at.y});
+    scrollContent->SetAnchoredPosition({offset, scrollContent->anchoredPosition().y});
+    // Only across: the user may scroll the column while it slides in.
+    const Engine::ObjectRef<Engine::RectTransform> content = scrollContent;
+    auto slide = Engine::Tweens::To<float>(
+        [content] { return content ? content->anchoredPosition().x : 0.0f; },
+        [content](float x) {
+            if (content) content->SetAnchoredPosition({x, content->anchoredPosition().y});
+        },
+        0.0f, TransitionSeconds);
     transition = Engine::Tweens::Sequence();
-    transition.Append(Engine::DOAnchorPos(scrollContent.Get(), {0, at.y}, TransitionSeconds));
+    transition.Append(slide);
     if (scrollContentGroup) {
         scrollContentGroup->SetAlpha(0);
         transition.Join(Engine::DOFade(scrollContentGroup.Get(), 1, TransitionSeconds));

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "localserver/RpcScript.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
+#include "localserver/TradeFile.h"
+#include "localserver/TradeStore.h"
 #include "tests/app/SocialServerFixture.h"
 #include "tests/support/RowItemMaster.h"
 
@@ -54,10 +57,17 @@ protected:
         avatar.set_avatar_id(1);
         avatar.add_fashion_list()->set_id("want_b");
         avatars.RegisterAvatarFashion(avatar);
-        const Json seed = {{"accounts",
-                            {{{"uid", Self}, {"signin", {{"profile", {{"mid", Self}, {"name", "Me"}}}}}},
-                             {{"uid", "u-st"}, {"signin", {{"profile", {{"mid", "st"}, {"name", "Stranger"}}}}}}}}};
+        // On the server the user holds exactly 50 diamonds.
+        const Json seed = {
+            {"accounts",
+             {{{"uid", Self},
+               {"signin",
+                {{"profile", {{"mid", Self}, {"name", "Me"}}},
+                 {"wallet", {{"primaryPaidCoin", "30"}, {"primaryFreeCoin", "20"}}}}},
+               {"items", {{{"id", "dress"}, {"count", 2}}, {{"id", "want_a"}, {"count", 2}}}}},
+              {{"uid", "u-st"}, {"signin", {{"profile", {{"mid", "st"}, {"name", "Stranger"}}}}}}}}};
         ASSERT_NO_THROW(LocalServer::ApplySeedText(*server, seed.dump()));
+        Rules();
         model = std::make_unique<TradeListingModel>(
             &items, [this]() -> std::shared_ptr<Brivel::Net::IGrpcClient> { return withClient ? core : nullptr; },
             &inventory, &wallet, &avatars);
@@ -70,6 +80,35 @@ protected:
         subscriptions.Clear();
         model.reset();
         StopServer();
+    }
+
+    // The server's rules: a fee of 50 (unless it charges another), three open listings, seven
+    // days open or one day for a named user, and "want_c" not tradeable.
+    void Rules(int listingLimit = 3, std::optional<int> chargedFee = std::nullopt) {
+        LocalServer::TradeFile file;
+        file.info.set_listing_fee(50);
+        file.info.set_listing_limit(listingLimit);
+        file.info.set_expire_days(7);
+        file.info.set_private_expire_days(1);
+        file.listingFee = chargedFee;
+        file.untradeable = {"want_c"};
+        server->trades().Set(file);
+    }
+    std::vector<pb::TradeInfo> OpenListings() const {
+        return server->trades().Change([](LocalServer::TradeBook& book) {
+            std::vector<pb::TradeInfo> open;
+            for (const auto& listing : book.listings) open.push_back(listing.info);
+            return open;
+        });
+    }
+    std::string WalletOnServer() const {
+        const auto signIn = server->accounts().SeededSignIn(Self);
+        return signIn ? signIn->wallet().primary_paid_coin() + " " + signIn->wallet().primary_free_coin() : "?";
+    }
+    int OwnedOnServer(const std::string& id) const {
+        for (const auto& item : server->accounts().OwnedItems(Self))
+            if (item.id() == id) return item.count();
+        return 0;
     }
 
     std::shared_ptr<Tamsine::ClientUser::ClientUserModel> User(const std::string& mid) {

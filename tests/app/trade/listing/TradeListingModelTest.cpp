@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,74 @@ TEST_F(TradeListingModelTest, AFlowReplacedOrDisposedWhileItsListingIsSentHearsN
     EXPECT_EQ(model->ListingViewModel(), nullptr);
     ASSERT_TRUE(Settle([&] { return disposed.IsCompleted(); }));
     EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(listings, 0);
+}
+
+// Against the server's own judgement of the listing.
+TEST_F(TradeListingModelTest, AListingWithExactlyTheFeeInTheWalletIsHeldByTheServer) {
+    wallet.UpdateCoin("30", "20");
+    ReachConfirm(50);
+    Next();
+    ASSERT_EQ(Step(), ListingStepType::Complete) << "errors: " << errors.size();
+    EXPECT_EQ(listings, 1);
+    EXPECT_EQ(Owned("dress"), 1);
+    EXPECT_EQ(wallet.GetTotalCoin(), Engine::Decimal(0)) << "the balances of the reply";
+    EXPECT_EQ(OwnedOnServer("dress"), 1);
+    EXPECT_EQ(WalletOnServer(), "0 0");
+    const auto open = OpenListings();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].list_item_id(), "dress");
+    EXPECT_EQ(std::vector<std::string>(open[0].trade_item_id_list().begin(), open[0].trade_item_id_list().end()),
+              std::vector<std::string>{"want_a"});
+    EXPECT_EQ(open[0].open_type(), pb::TradeOpenType::PUBLIC);
+}
+
+TEST_F(TradeListingModelTest, TheServersRefusalsLeaveTheFlowAtConfirmWithNothingChanged) {
+    struct Case {
+        const char* name;
+        int shownFee;
+        int listingLimit;
+        std::optional<int> chargedFee;
+        const char* listed;
+        const char* wanted;
+        const char* namedUser;
+        pb::ListingResponse::ResultType expected;
+    };
+    const Case cases[] = {
+        {"the fee changed since it was shown", 40, 3, std::nullopt, "dress", "want_a", nullptr,
+         pb::ListingResponse::UPDATED_FEE_PRICE},
+        {"no more listings allowed", 50, 0, std::nullopt, "dress", "want_a", nullptr, pb::ListingResponse::OVER_COUNT},
+        {"an item not owned", 50, 3, std::nullopt, "want_b", "want_a", nullptr, pb::ListingResponse::NOT_OWNED},
+        {"a wanted item that cannot be traded", 50, 3, std::nullopt, "dress", "want_c", nullptr,
+         pb::ListingResponse::CAN_NOT_TRADE_ITEM},
+        {"a named user unknown to the server", 50, 3, std::nullopt, "dress", "want_a", "nobody",
+         pb::ListingResponse::NOT_FOUND_USER},
+        {"fewer diamonds on the server than the wallet shows", 60, 3, 60, "dress", "want_a", nullptr,
+         pb::ListingResponse::FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        Rules(c.listingLimit, c.chargedFee);
+        wallet.UpdateCoin("100", "0");
+        model->Clear(c.shownFee, 7, 1);
+        model->SelectListingItem(c.listed);
+        model->SelectWishItem(c.wanted);
+        if (c.namedUser) {
+            model->SelectListingTarget(pb::TradeOpenType::PRIVATE);
+            model->SelectTargetUser(User(c.namedUser));
+        }
+        for (int i = 0; i < 3; ++i) Next();
+        ASSERT_EQ(Step(), ListingStepType::Confirm);
+        Next();
+        EXPECT_EQ(errors, std::vector<pb::ListingResponse::ResultType>{c.expected});
+        EXPECT_EQ(Step(), ListingStepType::Confirm);
+        EXPECT_EQ(Owned("dress"), 2);
+        EXPECT_EQ(wallet.GetTotalCoin(), Engine::Decimal(100));
+        EXPECT_EQ(OwnedOnServer("dress"), 2);
+        EXPECT_EQ(WalletOnServer(), "30 20");
+        EXPECT_TRUE(OpenListings().empty());
+    }
     EXPECT_EQ(listings, 0);
 }
 

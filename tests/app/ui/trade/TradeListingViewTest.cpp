@@ -234,20 +234,27 @@ TEST_F(TradeListingViewTest, EveryStepSlidesInFromItsSideAndFadesIn) {
     flow->listingStep.SetValue(ListingStepType::SelectWishItems);
     EXPECT_FLOAT_EQ(content->anchoredPosition().x, TradeListingView::TransitionOffset);
     EXPECT_FLOAT_EQ(group->alpha(), 0);
-    clock.Advance(0.15f);
+    clock.Advance(0.05);
+    clock.Advance(0.1);
     EXPECT_GT(content->anchoredPosition().x, 0);
     EXPECT_LT(content->anchoredPosition().x, TradeListingView::TransitionOffset);
     EXPECT_GT(group->alpha(), 0);
-    clock.Advance(0.2f);
+    EXPECT_LT(group->alpha(), 1);
+    clock.Advance(0.3);
     EXPECT_FLOAT_EQ(content->anchoredPosition().x, 0);
     EXPECT_FLOAT_EQ(group->alpha(), 1);
 
     // Back comes in from the other side; a step during a transition starts afresh.
     flow->listingStep.SetValue(ListingStepType::SelectListingItem);
-    clock.Advance(0.1f);
+    clock.Advance(0.05);
+    clock.Advance(0.1);
     flow->listingStep.SetValue(ListingStepType::None);
     EXPECT_FLOAT_EQ(content->anchoredPosition().x, -TradeListingView::TransitionOffset);
-    clock.Advance(0.35f);
+    clock.Advance(0.05);
+    clock.Advance(0.1);
+    EXPECT_LT(content->anchoredPosition().x, 0);
+    EXPECT_GT(content->anchoredPosition().x, -TradeListingView::TransitionOffset);
+    clock.Advance(0.3);
     EXPECT_FLOAT_EQ(content->anchoredPosition().x, 0);
 }
 
