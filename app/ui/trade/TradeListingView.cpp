@@ -1,5 +1,6 @@
 #include "app/ui/trade/TradeListingView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/ui/parts/CommonHeader.h"
 #include "app/ui/parts/CurrencyItem.h"
 #include "app/ui/parts/Item.h"
+#include "app/ui/trade/TradeItemContent.h"
 #include "app/ui/trade/TradeListedItemContent.h"
 #include "app/ui/trade/TradeListingProgressContent.h"
 #include "app/ui/trade/TradeTargetContent.h"
@@ -261,6 +263,33 @@ void TradeListingView::SetupWishItems() {
         wishItemContent->SetupLargeItemList(infos, true, true);
     else
         wishItemContent->SetupItemList(infos, ItemShow::None, false);
+    FitWishItemBlock();
+}
+
+// The column of large cells grows with the wanted items: the block takes its height, so that the
+// column scrolls to the last cell clear of the Next button. The row of small tiles keeps the
+// template's height.
+void TradeListingView::FitWishItemBlock() {
+    auto* block = wishItemContent ? static_cast<Engine::RectTransform*>(wishItemContent->transform()) : nullptr;
+    if (!block) return;
+    if (wishItemBlockHeight < 0) wishItemBlockHeight = block->sizeDelta().y;
+    float height = wishItemBlockHeight;
+    auto* column = wishItemContent->largeItemRoot ? static_cast<Engine::RectTransform*>(wishItemContent->largeItemRoot.Get())
+                                                  : nullptr;
+    if (column && CurrentStep() == ListingStepType::SelectWishItems) {
+        const auto* stack = column->GetComponent<Engine::VerticalLayoutGroup>();
+        const float spacing = stack ? stack->spacing() : 0;
+        float cells = 0;
+        int shown = 0;
+        for (TradeItemContent* cell : wishItemContent->LargeItemObjects()) {
+            if (!cell || !cell->gameObject()->activeSelf()) continue;
+            cells += static_cast<Engine::RectTransform*>(cell->transform())->sizeDelta().y;
+            ++shown;
+        }
+        // The column hangs from the block's top edge.
+        height = -column->anchoredPosition().y + cells + spacing * static_cast<float>(std::max(shown - 1, 0)) + spacing;
+    }
+    block->SetSizeDelta({block->sizeDelta().x, height});
 }
 
 void TradeListingView::BindUser(const Trade::IReadOnlyTradeListingViewModel::UserCard& user) {

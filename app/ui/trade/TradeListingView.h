@@ -112,6 +112,7 @@ private:
     void StopTransition();
     void ShowListedItem();
     void SetupWishItems();
+    void FitWishItemBlock();
     void BindUser(const Trade::IReadOnlyTradeListingViewModel::UserCard& user);
     void RefreshUser(const Trade::IReadOnlyTradeListingViewModel::UserCard& user);
     void RefreshNext();
@@ -120,6 +121,7 @@ private:
 
     std::shared_ptr<const Trade::IReadOnlyTradeListingViewModel> viewModel;
     ListingStepType shownStep = ListingStepType::None;
+    float wishItemBlockHeight = -1;  // the template's, read once
     Engine::Sequence transition;
     Engine::CompositeDisposable bindings;
     Engine::CompositeDisposable userBindings;

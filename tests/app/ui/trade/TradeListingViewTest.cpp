@@ -286,6 +286,30 @@ TEST_F(TradeListingViewTest, TheColumnIsAtLeastAsTallAsTheViewportEveryFrame) {
     EXPECT_LT(view->scrollContentSize->minHeight(), tall);
 }
 
+TEST_F(TradeListingViewTest, TheWantedItemsBlockGrowsWithItsLargeCellsSoTheLastScrollsClearOfNext) {
+    TradeListingView* view = OpenListing();
+    ASSERT_NE(view, nullptr);
+    auto* block = Tamsine::UI::TemplatePlacement::RectOf(view->wishItemContent->gameObject());
+    const float templateHeight = block->sizeDelta().y;
+    flow->listingStep.SetValue(ListingStepType::SelectWishItems);
+    Wish({"W1"});
+    const float oneCell = block->sizeDelta().y;
+    Wish({"W1", "W2", "W3", "W4", "W5"});
+    const float fiveCells = block->sizeDelta().y;
+    EXPECT_GT(fiveCells, oneCell);
+    clock.AdvanceFrames(3);
+    EXPECT_GT(view->scrollContent->rect().height(), view->scrollViewport->rect().height()) << "the column scrolls";
+    // The last cell ends inside the block.
+    auto* last = Tamsine::UI::TemplatePlacement::RectOf(view->wishItemContent->LargeItemObjects()[4]->gameObject());
+    Engine::Vector3 lastCorners[4];
+    Engine::Vector3 blockCorners[4];
+    last->GetWorldCorners(lastCorners);
+    block->GetWorldCorners(blockCorners);
+    EXPECT_GE(lastCorners[0].y, blockCorners[0].y);
+    flow->listingStep.SetValue(ListingStepType::Confirm);
+    EXPECT_FLOAT_EQ(block->sizeDelta().y, templateHeight) << "the small tiles keep the template's height";
+}
+
 TEST_F(TradeListingViewTest, TapsComeOutOfTheirStreams) {
     TradeListingView* view = OpenListing();
     ASSERT_NE(view, nullptr);
