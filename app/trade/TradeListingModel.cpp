@@ -46,12 +46,14 @@ void TradeListingModel::Dispose() {
 
 void TradeListingModel::Clear(std::int32_t listingFee, std::int32_t listingTermDay, std::int32_t privateListingTermDay) {
     if (!*alive) return;
-    if (cancellationTokenSource && !cancellationTokenSource->IsCancellationRequested())
-        cancellationTokenSource->Cancel();
-    cancellationTokenSource = std::make_unique<Engine::CancellationTokenSource>();
+    // The new flow is in place before the old call is cancelled: a cancelled call may resume at
+    // once, and must find its flow gone.
+    auto oldSource = std::exchange(cancellationTokenSource, std::make_unique<Engine::CancellationTokenSource>());
+    auto oldFlow = std::exchange(viewModel, std::make_shared<TradeListingViewModel>(listingFee, listingTermDay,
+                                                                                    privateListingTermDay));
     listingInFlight = false;
-    if (viewModel) viewModel->Dispose();
-    viewModel = std::make_shared<TradeListingViewModel>(listingFee, listingTermDay, privateListingTermDay);
+    if (oldSource && !oldSource->IsCancellationRequested()) oldSource->Cancel();
+    if (oldFlow) oldFlow->Dispose();
 }
 
 void TradeListingModel::SelectListingItem(const std::string& itemId) {

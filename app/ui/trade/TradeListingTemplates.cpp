@@ -79,21 +79,30 @@ ExButton* ButtonOfListingScreen(const char* name, Engine::Transform* parent, flo
     return button;
 }
 
-// A block of the column: laid out by the column, which keeps its size.
-Engine::GameObject* BlockOfListingScreen(const char* name, Engine::Transform* column, float height) {
-    return PlaceTopLeft(name, column, 0, 0, BlockWidthOfListingScreen, height);
+// A block of fixed height; the column gives it the height it asks for.
+Engine::GameObject* SizedOfListingScreen(Engine::GameObject* go, float height) {
+    go->AddComponent<Engine::LayoutElement>()->SetPreferredHeight(height);
+    return go;
 }
 
-void StackOfListingScreen(Engine::GameObject* go, float spacing, int top, int bottom) {
+Engine::GameObject* BlockOfListingScreen(const char* name, Engine::Transform* column, float height) {
+    return SizedOfListingScreen(PlaceTopLeft(name, column, 0, 0, BlockWidthOfListingScreen, height), height);
+}
+
+// Blocks one under the other. The column sizes its blocks by what they ask for, so that the item
+// area's height follows its blocks in the same pass; the item area stacks its blocks at their own
+// sizes.
+Engine::VerticalLayoutGroup* StackOfListingScreen(Engine::GameObject* go, float spacing, int top, int bottom,
+                                                   bool sizesBlocks) {
     auto* layout = go->AddComponent<Engine::VerticalLayoutGroup>();
     layout->SetSpacing(spacing);
     layout->SetPadding({0, 0, top, bottom});
     layout->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
+    layout->SetChildControlHeight(sizesBlocks);
     layout->SetChildForceExpandWidth(false);
     layout->SetChildForceExpandHeight(false);
-    go->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    return layout;
 }
 
 // ---- the progress bar
@@ -135,7 +144,7 @@ TradeListingProgressContent* ProgressOfListingScreen(Engine::Transform* column) 
         item->notReachObject = state("notReach", PlateOfListingScreen, FaintOfListingScreen);
         item->progressingObject = state("progressing", AccentOfListingScreen, WhiteOfListingScreen);
         item->completedObject = state("completed", PaleAccentOfListingScreen, AccentOfListingScreen);
-        LabelOfListingScreen("label", at->transform(), 0, 78, slot, 40, 22, InkOfListingScreen,
+        LabelOfListingScreen("label", at->transform(), 0, 76, slot, 44, 24, InkOfListingScreen,
                              Engine::TextAnchor::MiddleCenter, steps[i].label);
         entry.item = item;
         progress->progressList.push_back(entry);
@@ -214,8 +223,9 @@ TradeListingView* BuildScreenOfListingScreen(Engine::Transform* parent) {
     contentRect->SetAnchorMax({0.5f, 1});
     contentRect->SetPivot({0.5f, 1});
     contentRect->SetSizeDelta({ScreenWidthOfListingScreen, 0});
-    StackOfListingScreen(content, SpacingOfListingScreen, static_cast<int>(SpacingOfListingScreen), 0);
-    view->scrollContentLayout = content->GetComponent<Engine::VerticalLayoutGroup>();
+    view->scrollContentLayout =
+        StackOfListingScreen(content, SpacingOfListingScreen, static_cast<int>(SpacingOfListingScreen), 0, true);
+    content->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
     view->scrollContentSize = content->AddComponent<Engine::LayoutElement>();
     view->scrollContentGroup = content->AddComponent<Engine::CanvasGroup>();
     auto* scrollRect = scroll->AddComponent<Engine::ScrollRect>();
@@ -229,8 +239,9 @@ TradeListingView* BuildScreenOfListingScreen(Engine::Transform* parent) {
 
     view->progressContent = ProgressOfListingScreen(column);
 
-    Engine::GameObject* area = BlockOfListingScreen("itemArea", column, 0);
-    StackOfListingScreen(area, 0, 0, 0);
+    // Its height is what its shown blocks ask for.
+    Engine::GameObject* area = PlaceTopLeft("itemArea", column, 0, 0, BlockWidthOfListingScreen, 0);
+    StackOfListingScreen(area, 0, 0, 0, false);
     view->itemArea = area;
     auto* listed = Engine::Template<TradeListedItemContent>::Load(TradeListedItemContent::TemplatePath)
                        .Instantiate(area->transform());
@@ -249,6 +260,7 @@ TradeListingView* BuildScreenOfListingScreen(Engine::Transform* parent) {
 
     auto* target =
         Engine::Template<TradeTargetContent>::Load(TradeTargetContent::TemplatePath).Instantiate(column);
+    SizedOfListingScreen(target->gameObject(), RectOf(target->gameObject())->sizeDelta().y);
     view->targetContent = target;
     view->confirmOnlyObjects.emplace_back(target->gameObject());
 
@@ -295,7 +307,8 @@ TradeListingView* BuildScreenOfListingScreen(Engine::Transform* parent) {
     currencyRect->SetAnchorMin({1, 0.5f});
     currencyRect->SetAnchorMax({1, 0.5f});
     currencyRect->SetPivot({1, 0.5f});
-    currencyRect->SetAnchoredPosition({-16, 0});
+    // Only the diamond part shows here: it sits at the right end, clear of the title.
+    currencyRect->SetAnchoredPosition({194, 0});
     view->currencyItem = currency->GetComponent<CurrencyItem>();
     screen->SetActive(true);
     return view;

@@ -26,6 +26,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UITweens.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -259,23 +260,28 @@ void TradeListingView::SetupWishItems() {
     if (!wishItemContent || !viewModel) return;
     TradeWishItemContent::ItemInfos infos;
     if (const auto& list = viewModel->WishItems().Value()) infos = *list;
-    if (CurrentStep() == ListingStepType::SelectWishItems)
+    const bool large = CurrentStep() == ListingStepType::SelectWishItems;
+    if (large)
         wishItemContent->SetupLargeItemList(infos, true, true);
     else
         wishItemContent->SetupItemList(infos, ItemShow::None, false);
+    wishItemContent->SetShow(!large, large);
     FitWishItemBlock();
 }
 
-// The column of large cells grows with the wanted items: the block takes its height, so that the
-// column scrolls to the last cell clear of the Next button. The row of small tiles keeps the
-// template's height.
+// The block ends under what it shows: the column of large cells grows with the wanted items, so
+// that the screen scrolls to the last cell clear of the Next button; the row of small tiles ends
+// the block under it.
 void TradeListingView::FitWishItemBlock() {
     auto* block = wishItemContent ? static_cast<Engine::RectTransform*>(wishItemContent->transform()) : nullptr;
     if (!block) return;
-    if (wishItemBlockHeight < 0) wishItemBlockHeight = block->sizeDelta().y;
-    float height = wishItemBlockHeight;
+    constexpr float margin = 20;
+    float height = block->sizeDelta().y;
+    auto* row = wishItemContent->itemRoot ? static_cast<Engine::RectTransform*>(wishItemContent->itemRoot.Get()) : nullptr;
     auto* column = wishItemContent->largeItemRoot ? static_cast<Engine::RectTransform*>(wishItemContent->largeItemRoot.Get())
                                                   : nullptr;
+    // Both hang from the block's top edge.
+    if (row && CurrentStep() != ListingStepType::SelectWishItems) height = -row->anchoredPosition().y + row->sizeDelta().y + margin;
     if (column && CurrentStep() == ListingStepType::SelectWishItems) {
         const auto* stack = column->GetComponent<Engine::VerticalLayoutGroup>();
         const float spacing = stack ? stack->spacing() : 0;
@@ -286,10 +292,12 @@ void TradeListingView::FitWishItemBlock() {
             cells += static_cast<Engine::RectTransform*>(cell->transform())->sizeDelta().y;
             ++shown;
         }
-        // The column hangs from the block's top edge.
-        height = -column->anchoredPosition().y + cells + spacing * static_cast<float>(std::max(shown - 1, 0)) + spacing;
+        height = -column->anchoredPosition().y + cells + spacing * static_cast<float>(std::max(shown - 1, 0)) + margin;
     }
+    if (block->sizeDelta().y == height) return;
     block->SetSizeDelta({block->sizeDelta().x, height});
+    // The column lays its blocks out by their sizes, and hears of none of their changes itself.
+    Engine::LayoutRebuilder::MarkLayoutForRebuild(block);
 }
 
 void TradeListingView::BindUser(const Trade::IReadOnlyTradeListingViewModel::UserCard& user) {

@@ -121,7 +121,6 @@ private:
 
     std::shared_ptr<const Trade::IReadOnlyTradeListingViewModel> viewModel;
     ListingStepType shownStep = ListingStepType::None;
-    float wishItemBlockHeight = -1;  // the template's, read once
     Engine::Sequence transition;
     Engine::CompositeDisposable bindings;
     Engine::CompositeDisposable userBindings;

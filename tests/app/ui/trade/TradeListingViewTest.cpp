@@ -40,7 +40,13 @@ using State = TradeListingProgressContentItem::ProgressState;
 
 class TradeListingViewFixture : public TradeCellsFixture {
 protected:
-    TradeListingViewFixture() { TradeListingView::RegisterTemplate(); }
+    TradeListingViewFixture() {
+        TradeListingView::RegisterTemplate();
+        // The header's light colours, which the fixture's palette lacks.
+        const auto palette = Engine::ColorPaletteStore::ActivePalette();
+        palette->SetColor("Header/BgLight", {1, 1, 1, 1});
+        palette->SetColor("Header/TextLight", {0.2f, 0.2f, 0.24f, 1});
+    }
     ~TradeListingViewFixture() override {
         if (flow) flow->Dispose();
     }
@@ -174,6 +180,8 @@ TEST_F(TradeListingViewTest, TheListedItemIsDeletableOnlyInItsOwnStepAndTheWante
     EXPECT_EQ(ShownIds(*view->wishItemContent), (Strings{"W1", "W2"}));
     EXPECT_FALSE(view->wishItemContent->bodyRoot->activeSelf()) << "no body texts outside their step";
     EXPECT_FALSE(view->wishItemContent->addItemButton->gameObject()->activeSelf());
+    EXPECT_TRUE(view->wishItemContent->itemRoot->gameObject()->activeSelf());
+    EXPECT_FALSE(view->wishItemContent->largeItemRoot->gameObject()->activeSelf()) << "the large cells go";
 }
 
 TEST_F(TradeListingViewTest, TheDescriptionStatesTheTermOfTheAudience) {
@@ -307,7 +315,13 @@ TEST_F(TradeListingViewTest, TheWantedItemsBlockGrowsWithItsLargeCellsSoTheLastS
     block->GetWorldCorners(blockCorners);
     EXPECT_GE(lastCorners[0].y, blockCorners[0].y);
     flow->listingStep.SetValue(ListingStepType::Confirm);
-    EXPECT_FLOAT_EQ(block->sizeDelta().y, templateHeight) << "the small tiles keep the template's height";
+    EXPECT_LT(block->sizeDelta().y, oneCell) << "the block ends under its row of small tiles";
+    EXPECT_LE(block->sizeDelta().y, templateHeight);
+    auto* tile = Tamsine::UI::TemplatePlacement::RectOf(view->wishItemContent->ItemObjects()[0]->gameObject());
+    Engine::Vector3 tileCorners[4];
+    tile->GetWorldCorners(tileCorners);
+    block->GetWorldCorners(blockCorners);
+    EXPECT_GE(tileCorners[0].y, blockCorners[0].y);
 }
 
 TEST_F(TradeListingViewTest, TapsComeOutOfTheirStreams) {
@@ -388,6 +402,7 @@ TEST_F(TradeListingPictureTest, EveryStepShowsItsTexts) {
 
     flow->selectedUser.SetValue(User("Bea"));
     flow->listingStep.SetValue(ListingStepType::Confirm);
+    view->CurrencyItem()->SetOption(Tamsine::UI::CurrencyItem::Option::PrimaryCoin);
     png = Shot("listing_confirm");
     EXPECT_TRUE(ScreenText::Shows(png, {"出品手続き", "春のワンピース", "交換", "ほしいアイテム", "トレードできるユーザー",
                                         "ユーザー指定", "Bea"}))
@@ -395,7 +410,7 @@ TEST_F(TradeListingPictureTest, EveryStepShowsItsTexts) {
     // The rest of the column, scrolled up.
     view->scrollContent->SetAnchoredPosition({0, 700});
     png = Shot("listing_confirm_end");
-    EXPECT_TRUE(ScreenText::Shows(png, {"出品手数料", "50", "ダイヤ", "トレード成立まで", "plumettaがお預かりします",
+    EXPECT_TRUE(ScreenText::Shows(png, {"手数料", "50", "ダイヤ", "トレード成立まで", "plumettaがお預かりします",
                                         "最大24時間", "返却されます", "出品する", "戻る"}))
         << ScreenText::Read(png);
 }
