@@ -34,13 +34,22 @@
 #include "app/network/proto/IItemMasterData.h"
 #include "app/trade/TradeCommonInfo.h"
 #include "app/trade/TradeDefine.h"
+#include "app/trade/TradeHistoryModel.h"
+#include "app/trade/TradeTopHistoryModel.h"
+#include "app/trade/TradeTradingModel.h"
 #include "app/trade/TradeTopSearchModel.h"
 #include "app/trade/TradeTopSearchViewModel.h"
 #include "app/trade/TradeWishItemInfo.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/control/ExToggle.h"
 #include "app/ui/parts/Item.h"
+#include "app/master/SettingRepository.h"
+#include "app/ui/parts/CommonHeader.h"
 #include "app/ui/trade/TradeFilterView.h"
+#include "app/ui/trade/TradeHistoryView.h"
+#include "app/ui/trade/TradeTargetContent.h"
+#include "app/ui/trade/TradeTopHistoryListItem.h"
+#include "app/ui/trade/TradeTradingView.h"
 #include "app/ui/trade/TradeListedItemContent.h"
 #include "app/ui/trade/TradeTopSearchListItem.h"
 #include "app/ui/trade/TradeTopSearchTabBinder.h"
@@ -52,6 +61,7 @@
 #include "app/utility/graphics/PaletteColorProperty.h"
 #include "app/utility/time/TimeUtility.h"
 #include "engine/core/Clock.h"
+#include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"
 #include "framework/net/GrpcClientException.h"
 #include "engine/core/MainThread.h"
@@ -90,6 +100,9 @@ using Tamsine::Trade::TradeFilterType;
 using Tamsine::Trade::TradeTopSearchModel;
 using Tamsine::UI::TradeFilterView;
 using SearchRow = Tamsine::UI::TradeTopSearchListItem::Data;
+using HistoryRow = Tamsine::UI::TradeTopHistoryListItem::Data;
+using Tamsine::UI::TradeHistoryView;
+using Tamsine::UI::TradeTradingView;
 
 constexpr const char* Usage =
     "usage: tradeprobe --seed FILE --trades FILE --master DIR [--now MS] [--tz ±HH:MM] < SCRIPT\n"
@@ -263,6 +276,14 @@ public:
         if (!lifetime.IsCancellationRequested()) lifetime.Cancel();
         if (TradeFilterView* screen = filterScreen.Get()) screen->Dispose();
         filterStreams.Dispose();
+        if (TradeTradingView* screen = tradingScreen.Get()) screen->Dispose();
+        tradingStreams.Dispose();
+        if (TradeHistoryView* screen = detailScreen.Get()) screen->Dispose();
+        detailStreams.Dispose();
+        modelStreams.Dispose();
+        if (tradingModel) tradingModel->Dispose();
+        if (historyModel) historyModel->Dispose();
+        if (receiptModel) receiptModel->Dispose();
         if (wantedBlock) Engine::Object::Destroy(wantedBlock->gameObject());
         searchBinder.reset();
         if (searchView) Engine::Object::Destroy(searchView->gameObject());
@@ -302,6 +323,28 @@ public:
         } else if (command == "print") {
             argumentsAre(0);
             PrintState();
+        } else if (command == "wallet") {
+            argumentsAre(0);
+            auto& wallet = app->UserModel()->WalletEntity;
+            Print("wallet " + wallet.PaidPrimaryCoin().Value().ToString() + " " + wallet.FreePrimaryCoin().Value().ToString());
+        } else if (command == "possess") {
+            argumentsAre(1);
+            Print("possess " + words[1] + " " + std::to_string(app->UserModel()->InventoryEntity.PossessCount(words[1])));
+        } else if (command == "trading") {
+            RunTrading(words);
+        } else if (command == "history") {
+            RunHistory(words);
+        } else if (command == "detail") {
+            argumentsAre(1);
+            if (words[1] == "print")
+                PrintDetail();
+            else
+                OpenDetail(ParseTradeId(words[1]));
+        } else if (command == "receive") {
+            argumentsAre(0);
+            TradeHistoryView* screen = detailScreen.Get();
+            if (!screen || screen->Closed()) throw UsageError{"the history detail is not open (detail TRADEID)"};
+            Tap(screen->receiveButton.Get(), "receive button");
         } else {
             throw UsageError{"not a command: " + command + " (see --help)"};
         }
@@ -349,10 +392,46 @@ private:
                                                       &user.InventoryEntity, &user.AccountEntity, &user.FollowEntity,
                                                       &user.WishEntity, &user.UserFanEntity,
                                                       own ? &own->Basic().Avatar() : nullptr);
+        const auto getClient = [this] { return Client(); };
+        tradingModel = std::make_unique<Tamsine::Trade::TradeTradingModel>(getClient, &app->Master()->Item(),
+                                                                           &user.InventoryEntity, &user.WalletEntity);
+        historyModel = std::make_unique<Tamsine::Trade::TradeTopHistoryModel>(
+            getClient, &app->Master()->Item(), &user.InventoryEntity, &user.AccountEntity, &user.FollowEntity,
+            &user.UserFanEntity, own ? &own->Basic().Avatar() : nullptr);
+        receiptModel = std::make_unique<Tamsine::Trade::TradeHistoryModel>(getClient, &app->Master()->Item(),
+                                                                           &user.InventoryEntity, &user.WalletEntity);
+        tradingModel->TradeErrorObservable()
+            .Subscribe([this](pb::TradeResponse::ResultType code) {
+                Print(std::string("trading error ") + pb::TradeResponse::ResultType_Name(code));
+            })
+            .AddTo(modelStreams);
+        tradingModel->OnLackCoinObservable().Subscribe([this](Engine::Rx::Unit) { Print("trading lackcoin"); }).AddTo(modelStreams);
+        tradingModel->OnTradeHistoryObservable()
+            .Subscribe([this](const pb::TradeHistoryInfo& entry) {
+                lastTradeHistory = entry;
+                Print("trading history " + std::to_string(entry.trade_id()));
+            })
+            .AddTo(modelStreams);
+        historyModel->NotReceivedTradeCountObservable()
+            .Subscribe([this](int count) { Print("notreceived " + std::to_string(count)); })
+            .AddTo(modelStreams);
+        historyModel->ListingCountObservable()
+            .Subscribe([this](int count) { Print("listingcount " + std::to_string(count)); })
+            .AddTo(modelStreams);
+        receiptModel->NotReceivedTradeCountObservable()
+            .Subscribe([this](std::int32_t count) { Print("notreceived " + std::to_string(count)); })
+            .AddTo(modelStreams);
+        receiptModel->ReceiveErrorObservable()
+            .Subscribe([this](pb::ReceiveTradeItemResponse::ResultType code) {
+                Print(std::string("receive error ") + pb::ReceiveTradeItemResponse::ResultType_Name(code));
+            })
+            .AddTo(modelStreams);
     }
 
     void BuildScreens() {
         TradeFilterView::RegisterTemplate();
+        TradeTradingView::RegisterTemplate();
+        TradeHistoryView::RegisterTemplate();
         // The wanted items of a row are read off a real block of small tiles, greyed and marked as
         // the trade cells decide it; it stays hidden.
         Engine::Transform* content = app->Layer()->GetContentTransform(Tamsine::LayerType::Back);
@@ -373,7 +452,7 @@ private:
 
     bool TradeCallsPending() {
         std::erase_if(running, [](const Engine::Task<void>& task) { return task.IsCompleted(); });
-        if (!running.empty() || model->IsLoading().Value()) return true;
+        if (!running.empty() || model->IsLoading().Value() || historyModel->IsLoading().Value()) return true;
         for (const auto& call : server->rpcScript().Calls())
             if (IsTradeCall(call.method) && !call.request) return true;
         return !pump.Idle();
@@ -490,6 +569,241 @@ private:
         closing = false;
         filterStreams.Clear();
         filterScreen = nullptr;
+    }
+
+    // ---- taking another user's listing
+
+    static std::int64_t ParseTradeId(const std::string& text) {
+        const auto id = Tools::ParseWholeBetween(text, 1, INT64_MAX);
+        if (!id) throw UsageError{"not a trade id: " + text};
+        return *id;
+    }
+
+    // The account age in days from which trading opens, as the settings' record holds it; 0
+    // without a record (the settings' own default is for gifts).
+    int RestrictDay() const {
+        const auto* settings = dynamic_cast<const Tamsine::Master::SettingRepository*>(&app->Master()->Setting());
+        const auto record = settings ? settings->Record() : nullptr;
+        return record ? record->present_restrict_days() : 0;
+    }
+
+    void RunTrading(const std::vector<std::string>& words) {
+        if (words.size() < 2) throw UsageError{"trading takes start, select, next, back or print"};
+        const std::string& what = words[1];
+        const auto argumentsAre = [&](std::size_t count) {
+            if (words.size() != count + 2) throw UsageError{Tools::ArgumentCountMessage("trading " + what, count)};
+        };
+        if (what == "start") {
+            argumentsAre(1);
+            StartTrading(ParseTradeId(words[2]));
+            return;
+        }
+        if (what == "print") {
+            argumentsAre(0);
+            PrintTrading();
+            return;
+        }
+        TradeTradingView* screen = tradingScreen.Get();
+        if (!screen || screen->Closed()) throw UsageError{"the trading screen is not open (trading start TRADEID)"};
+        if (what == "select") {
+            argumentsAre(1);
+            // As the item detail's choice of a wanted item.
+            tradingModel->SelectItem(words[2]);
+        } else if (what == "next") {
+            argumentsAre(0);
+            Tamsine::UI::ExButton* next = screen->nextButton.Get();
+            if (!next || !next->gameObject()->activeInHierarchy()) next = screen->confirmButton.Get();
+            Tap(next, "next button");
+        } else if (what == "back") {
+            argumentsAre(0);
+            Tamsine::UI::ExButton* back = screen->backButton.Get();
+            if ((!back || !back->gameObject()->activeInHierarchy()) && screen->header) back = screen->header->backButton.Get();
+            Tap(back, "back button");
+            RunUntilTradingClosed();
+        } else {
+            throw UsageError{"trading takes start, select, next, back or print: " + what};
+        }
+    }
+
+    void StartTrading(std::int64_t tradeId) {
+        // A flow whose screen is open ignores another row until it closes.
+        if (TradeTradingView* open = tradingScreen.Get(); open && !open->Closed()) return;
+        const SearchRow* found = nullptr;
+        for (int i = 0; i < model->DataList().Count() && !found; ++i) {
+            const auto* row = dynamic_cast<const SearchRow*>(model->DataList()[i].get());
+            if (row && row->viewModel && row->viewModel->tradeId == tradeId) found = row;
+        }
+        if (!found) throw UsageError{"no search row of trade " + std::to_string(tradeId) + " (search init, wait)"};
+        tradingModel->InitViewModel(*found->viewModel, commonInfo->TradeFee());
+        Engine::Task<TradeTradingView*> opening = app->Layer()->AddFirstAsync<TradeTradingView>(
+            Tamsine::LayerType::Middle, Tamsine::SubLayerType::TradeTradingView);
+        pump.Until([&] { return opening.IsCompleted(); }, "the trading screen did not open");
+        TradeTradingView* screen = opening.Result();
+        if (!screen) throw Engine::InvalidOperationException("the trading screen did not open");
+        tradingScreen = screen;
+        tradingStreams.Clear();
+        screen->SetViewModel(tradingModel->TradingViewModel(), !commonInfo->IsTradeRestricted(), RestrictDay());
+        Tamsine::Trade::TradeTradingModel* trading = tradingModel.get();
+        screen->UnselectItemObservable()
+            .Subscribe([trading](const std::string& itemId) { trading->SelectItem(itemId); })
+            .AddTo(tradingStreams);
+        screen->OnNextObservable()
+            .Subscribe([this](Engine::Rx::Unit) { Start(ReportGot(this, tradingModel->IncreaseTradeStepAsync(lifetime.Token()))); })
+            .AddTo(tradingStreams);
+        screen->OnBackObservable()
+            .Subscribe([this](Engine::Rx::Unit) {
+                tradingModel->DecreaseTradeStep();
+                CloseTradingIfEnded();
+            })
+            .AddTo(tradingStreams);
+    }
+
+    static Engine::Task<void> ReportGot(Probe* self, Engine::Task<std::vector<Tamsine::UserItemChange>> trading) {
+        const std::vector<Tamsine::UserItemChange> changes = co_await trading;
+        if (changes.empty()) co_return;
+        self->Print("trading got " + ChangesText(changes));
+        self->CloseTradingIfEnded();
+    }
+
+    static std::string ChangesText(const std::vector<Tamsine::UserItemChange>& changes) {
+        std::string out;
+        for (const auto& change : changes)
+            out += (out.empty() ? "" : ",") + (change.Master ? change.Master->ItemId() : std::string("?")) + ":" +
+                   std::to_string(change.Count);
+        return out.empty() ? "-" : out;
+    }
+
+    // The screen goes once the flow has left its steps: backed out of, or the trade made.
+    void CloseTradingIfEnded() {
+        const auto flow = tradingModel->TradingViewModel();
+        if (flow && tradingModel->IsProgressing()) return;
+        if (TradeTradingView* screen = tradingScreen.Get(); screen && !screen->Closed()) {
+            tradingClosing = true;
+            screen->Close(false);
+        }
+    }
+
+    void RunUntilTradingClosed() {
+        if (!tradingClosing) return;
+        pump.Until([this] {
+            TradeTradingView* screen = tradingScreen.Get();
+            return !screen || screen->Closed();
+        }, "the trading screen did not close");
+        tradingClosing = false;
+        tradingStreams.Clear();
+        tradingScreen = nullptr;
+    }
+
+    void PrintTrading() {
+        const auto flow = tradingModel->TradingViewModel();
+        if (!flow) throw UsageError{"no trading flow (trading start TRADEID)"};
+        TradeTradingView* screen = tradingScreen.Get();
+        const bool open = screen && !screen->Closed();
+        bool enabled = false;
+        if (open)
+            for (Tamsine::UI::ExButton* button : {screen->nextButton.Get(), screen->confirmButton.Get()})
+                if (button && button->gameObject()->activeInHierarchy() && button->IsInteractable()) enabled = true;
+        const std::string& selected = flow->SelectedItemId().Value();
+        Print("trading step=" + Engine::Enums::ToString(flow->TradeStep().Value()) +
+              " selected=" + (selected.empty() ? std::string("-") : selected) +
+              " next=" + (enabled ? "enabled" : "disabled"));
+    }
+
+    // ---- the history tab and an entry's detail
+
+    void RunHistory(const std::vector<std::string>& words) {
+        if (words.size() < 2) throw UsageError{"history takes init, more, filter or print"};
+        const std::string& what = words[1];
+        const auto argumentsAre = [&](std::size_t count) {
+            if (words.size() != count + 2) throw UsageError{Tools::ArgumentCountMessage("history " + what, count)};
+        };
+        if (what == "init" || what == "more") {
+            argumentsAre(0);
+            Start(historyModel->LoadTradeHistoryAsync(what == "init", lifetime.Token()));
+        } else if (what == "filter") {
+            argumentsAre(1);
+            pb::GetTradeHistoryListRequest::FilterType type{};
+            if (!pb::GetTradeHistoryListRequest::FilterType_Parse(words[2], &type))
+                throw UsageError{"history filter takes ALL, LISTING, TRADE or NOT_RECEIVED: " + words[2]};
+            // As the tab's filter buttons: the filter changes and a reload starts.
+            historyModel->ChangeFilterType(type);
+            Start(historyModel->LoadTradeHistoryAsync(true, lifetime.Token()));
+        } else if (what == "print") {
+            argumentsAre(0);
+            for (int i = 0; i < historyModel->DataList().Count(); ++i) {
+                const auto* row = dynamic_cast<const HistoryRow*>(historyModel->DataList()[i].get());
+                if (row && row->viewModel) PrintHistoryRow(*row);
+            }
+        } else {
+            throw UsageError{"history takes init, more, filter or print: " + what};
+        }
+    }
+
+    static std::string MidOf(const Tamsine::Trade::TradeTopHistoryViewModel::UserCard& card) {
+        return card && !card->Basic().Mid().empty() ? card->Basic().Mid() : std::string("-");
+    }
+
+    void PrintHistoryRow(const HistoryRow& row) {
+        const auto& entry = *row.viewModel;
+        const auto& item = entry.ListShowItemMasterData();
+        Print("hrow " + std::to_string(row.id) + " " + std::to_string(entry.tradeId) +
+              " status=" + pb::TradeHistoryStatus::Enum_Name(entry.tradeStatus) +
+              " receive=" + TextOfBool(entry.canReceive) +
+              " item=" + (item && !item->ItemId().empty() ? item->ItemId() : std::string("-")) +
+              " user=" + MidOf(entry.TradedUserProfileSummary()));
+    }
+
+    // The entry of that trade: a history row's, else the last trade's.
+    std::shared_ptr<const Tamsine::Trade::TradeTopHistoryViewModel> EntryOf(std::int64_t tradeId) const {
+        for (int i = 0; i < historyModel->DataList().Count(); ++i) {
+            const auto* row = dynamic_cast<const HistoryRow*>(historyModel->DataList()[i].get());
+            if (row && row->viewModel && row->viewModel->tradeId == tradeId) return row->viewModel;
+        }
+        if (lastTradeHistory && lastTradeHistory->trade_id() == tradeId) return historyModel->ConvertViewModel(*lastTradeHistory);
+        return nullptr;
+    }
+
+    void OpenDetail(std::int64_t tradeId) {
+        const auto entry = EntryOf(tradeId);
+        if (!entry) throw UsageError{"no history entry of trade " + std::to_string(tradeId) + " (history init, wait)"};
+        receiptModel->InitViewModel(*entry);
+        TradeHistoryView* screen = detailScreen.Get();
+        if (!screen || screen->Closed()) {
+            Engine::Task<TradeHistoryView*> opening = app->Layer()->AddFirstAsync<TradeHistoryView>(
+                Tamsine::LayerType::Middle, Tamsine::SubLayerType::TradeHistoryView);
+            pump.Until([&] { return opening.IsCompleted(); }, "the history detail did not open");
+            screen = opening.Result();
+            if (!screen) throw Engine::InvalidOperationException("the history detail did not open");
+            detailScreen = screen;
+            detailStreams.Clear();
+            screen->OnReceiveObservable()
+                .Subscribe([this](Engine::Rx::Unit) { Start(ReportReceived(this, receiptModel->ReceiveAsync(lifetime.Token()))); })
+                .AddTo(detailStreams);
+        }
+        // An open detail shows the new entry in place of the former.
+        screen->SetViewModel(receiptModel->HistoryViewModel());
+    }
+
+    static Engine::Task<void> ReportReceived(Probe* self, Engine::Task<std::vector<Tamsine::UserItemChange>> receiving) {
+        const std::vector<Tamsine::UserItemChange> changes = co_await receiving;
+        if (!changes.empty()) self->Print("received " + ChangesText(changes));
+    }
+
+    void PrintDetail() {
+        TradeHistoryView* screen = detailScreen.Get();
+        if (!screen || screen->Closed()) throw UsageError{"the history detail is not open (detail TRADEID)"};
+        const auto shownText = [](const Tamsine::UI::ExTmpText* label) {
+            return label && label->gameObject()->activeInHierarchy() && !label->text().empty() ? OneLine(label->text())
+                                                                                                 : std::string("-");
+        };
+        const auto entry = receiptModel->HistoryViewModel();
+        const auto* target = screen->targetContent.Get();
+        const bool userShown = target && target->userInfoRoot && target->userInfoRoot->activeInHierarchy();
+        const bool receiveShown = screen->receiveButton && screen->receiveButton->gameObject()->activeInHierarchy();
+        Print("detail title=" + shownText(screen->titleLabel.Get()) + " subtitle=" + shownText(screen->subTitleLabel.Get()) +
+              " receive=" + (receiveShown ? "shown" : "hidden") +
+              " user=" + (userShown && entry ? MidOf(entry->TradedUserProfile()) : std::string("-")) +
+              " end=" + shownText(screen->endTimeLabel.Get()));
     }
 
     // ---- print
@@ -615,6 +929,16 @@ private:
     Engine::ObjectRef<TradeFilterView> filterScreen;
     Engine::CompositeDisposable filterStreams;
     bool closing = false;
+    std::unique_ptr<Tamsine::Trade::TradeTradingModel> tradingModel;
+    Engine::ObjectRef<TradeTradingView> tradingScreen;
+    Engine::CompositeDisposable tradingStreams;
+    bool tradingClosing = false;
+    std::optional<pb::TradeHistoryInfo> lastTradeHistory;
+    std::unique_ptr<Tamsine::Trade::TradeTopHistoryModel> historyModel;
+    std::unique_ptr<Tamsine::Trade::TradeHistoryModel> receiptModel;
+    Engine::ObjectRef<TradeHistoryView> detailScreen;
+    Engine::CompositeDisposable detailStreams;
+    Engine::CompositeDisposable modelStreams;
     Engine::ObjectRef<Tamsine::UI::TradeWishItemContent> wantedBlock;
     Engine::ObjectRef<Tamsine::UI::TradeTopSearchView> searchView;
     std::unique_ptr<Tamsine::UI::TradeTopSearchTabBinder> searchBinder;
