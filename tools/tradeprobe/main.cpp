@@ -35,6 +35,8 @@
 #include "app/trade/TradeCommonInfo.h"
 #include "app/trade/TradeDefine.h"
 #include "app/trade/TradeHistoryModel.h"
+#include "app/trade/TradeListingModel.h"
+#include "app/trade/TradeUserCards.h"
 #include "app/trade/TradeTopHistoryModel.h"
 #include "app/trade/TradeTradingModel.h"
 #include "app/trade/TradeTopSearchModel.h"
@@ -47,6 +49,9 @@
 #include "app/ui/parts/CommonHeader.h"
 #include "app/ui/trade/TradeFilterView.h"
 #include "app/ui/trade/TradeHistoryView.h"
+#include "app/ui/trade/TradeListingView.h"
+#include "app/ui/trade/TradeTargetSelector.h"
+#include "app/ui/trade/TradeTargetSelectorItem.h"
 #include "app/ui/trade/TradeTargetContent.h"
 #include "app/ui/trade/TradeTopHistoryListItem.h"
 #include "app/ui/trade/TradeTradingView.h"
@@ -102,6 +107,7 @@ using Tamsine::UI::TradeFilterView;
 using SearchRow = Tamsine::UI::TradeTopSearchListItem::Data;
 using HistoryRow = Tamsine::UI::TradeTopHistoryListItem::Data;
 using Tamsine::UI::TradeHistoryView;
+using Tamsine::UI::TradeListingView;
 using Tamsine::UI::TradeTradingView;
 
 constexpr const char* Usage =
@@ -276,6 +282,9 @@ public:
         if (!lifetime.IsCancellationRequested()) lifetime.Cancel();
         if (TradeFilterView* screen = filterScreen.Get()) screen->Dispose();
         filterStreams.Dispose();
+        if (TradeListingView* screen = listingScreen.Get()) screen->Dispose();
+        listingStreams.Dispose();
+        if (listingModel) listingModel->Dispose();
         if (TradeTradingView* screen = tradingScreen.Get()) screen->Dispose();
         tradingStreams.Dispose();
         if (TradeHistoryView* screen = detailScreen.Get()) screen->Dispose();
@@ -330,6 +339,8 @@ public:
         } else if (command == "possess") {
             argumentsAre(1);
             Print("possess " + words[1] + " " + std::to_string(app->UserModel()->InventoryEntity.PossessCount(words[1])));
+        } else if (command == "listing") {
+            RunListing(words);
         } else if (command == "trading") {
             RunTrading(words);
         } else if (command == "history") {
@@ -393,6 +404,21 @@ private:
                                                       &user.WishEntity, &user.UserFanEntity,
                                                       own ? &own->Basic().Avatar() : nullptr);
         const auto getClient = [this] { return Client(); };
+        listingModel = std::make_unique<Tamsine::Trade::TradeListingModel>(&app->Master()->Item(), getClient,
+                                                                           &user.InventoryEntity, &user.WalletEntity,
+                                                                           own ? &own->Basic().Avatar() : nullptr);
+        listingModel->ListingErrorObservable()
+            .Subscribe([this](pb::ListingResponse::ResultType code) {
+                Print(std::string("listing error ") + pb::ListingResponse::ResultType_Name(code));
+            })
+            .AddTo(modelStreams);
+        listingModel->OnLackCoinObservable().Subscribe([this](Engine::Rx::Unit) { Print("listing lackcoin"); }).AddTo(modelStreams);
+        listingModel->OnListingObservable()
+            .Subscribe([this](Engine::Rx::Unit) {
+                Print("listing done");
+                CloseListingIfEnded();
+            })
+            .AddTo(modelStreams);
         tradingModel = std::make_unique<Tamsine::Trade::TradeTradingModel>(getClient, &app->Master()->Item(),
                                                                            &user.InventoryEntity, &user.WalletEntity);
         historyModel = std::make_unique<Tamsine::Trade::TradeTopHistoryModel>(
@@ -431,6 +457,7 @@ private:
     void BuildScreens() {
         TradeFilterView::RegisterTemplate();
         TradeTradingView::RegisterTemplate();
+        TradeListingView::RegisterTemplate();
         TradeHistoryView::RegisterTemplate();
         // The wanted items of a row are read off a real block of small tiles, greyed and marked as
         // the trade cells decide it; it stays hidden.
@@ -571,6 +598,139 @@ private:
         filterScreen = nullptr;
     }
 
+    // ---- listing an own item
+
+    void RunListing(const std::vector<std::string>& words) {
+        if (words.size() < 2) throw UsageError{"listing takes start, item, unitem, wish, unwish, target, user, next, back or print"};
+        const std::string& what = words[1];
+        const auto argumentsAre = [&](std::size_t count) {
+            if (words.size() != count + 2) throw UsageError{Tools::ArgumentCountMessage("listing " + what, count)};
+        };
+        if (what == "start") {
+            argumentsAre(0);
+            StartListing();
+            return;
+        }
+        if (what == "print") {
+            argumentsAre(0);
+            PrintListing();
+            return;
+        }
+        TradeListingView* screen = listingScreen.Get();
+        if (!screen || screen->Closed()) throw UsageError{"the listing screen is not open (listing start)"};
+        if (what == "item") {
+            argumentsAre(1);
+            // As the item picker's choice.
+            listingModel->SelectListingItem(words[2]);
+        } else if (what == "unitem") {
+            argumentsAre(0);
+            listingModel->UnselectListingItem();
+        } else if (what == "wish") {
+            argumentsAre(1);
+            listingModel->SelectWishItem(words[2]);
+        } else if (what == "unwish") {
+            argumentsAre(1);
+            listingModel->UnselectWishItem(words[2]);
+        } else if (what == "target") {
+            argumentsAre(1);
+            pb::TradeOpenType::Enum type{};
+            if (!pb::TradeOpenType::Enum_Parse(words[2], &type) || type == pb::TradeOpenType::NONE)
+                throw UsageError{"listing target takes PUBLIC, FRIEND, FOLLOWER or PRIVATE: " + words[2]};
+            Tamsine::UI::ExButton* button = nullptr;
+            if (Tamsine::UI::TradeTargetSelector* selector = screen->targetSelector.Get())
+                for (const auto& entry : selector->targetList)
+                    if (entry.targetType == type && entry.item) button = entry.item->button.Get();
+            Tap(button, "audience button");
+        } else if (what == "user") {
+            argumentsAre(1);
+            // As the user search's choice: the server judges whether that user exists.
+            pb::UserProfileSummary summary;
+            summary.set_mid(words[2]);
+            auto& user = *app->UserModel();
+            listingModel->SelectTargetUser(
+                Tamsine::Trade::MakeTradeUserCard(&summary, user.AccountEntity.Mid(), &user.FollowEntity, &user.UserFanEntity));
+        } else if (what == "next") {
+            argumentsAre(0);
+            Tamsine::UI::ExButton* next = screen->nextButton.Get();
+            if (!next || !next->gameObject()->activeInHierarchy()) next = screen->confirmButton.Get();
+            Tap(next, "next button");
+        } else if (what == "back") {
+            argumentsAre(0);
+            Tamsine::UI::ExButton* back = screen->backButton.Get();
+            if ((!back || !back->gameObject()->activeInHierarchy()) && screen->header) back = screen->header->backButton.Get();
+            Tap(back, "back button");
+        } else {
+            throw UsageError{"listing takes start, item, unitem, wish, unwish, target, user, next, back or print: " + what};
+        }
+    }
+
+    void StartListing() {
+        // A flow whose screen is open goes on as it is.
+        if (TradeListingView* open = listingScreen.Get(); open && !open->Closed()) return;
+        listingModel->Clear(commonInfo->ListingFee(), commonInfo->ListingTermDay(), commonInfo->PrivateListingTermDay());
+        Engine::Task<TradeListingView*> opening = app->Layer()->AddFirstAsync<TradeListingView>(
+            Tamsine::LayerType::Middle, Tamsine::SubLayerType::TradeListingView);
+        pump.Until([&] { return opening.IsCompleted(); }, "the listing screen did not open");
+        TradeListingView* screen = opening.Result();
+        if (!screen) throw Engine::InvalidOperationException("the listing screen did not open");
+        listingScreen = screen;
+        listingStreams.Clear();
+        screen->Setup(listingModel->ListingViewModel());
+        Tamsine::Trade::TradeListingModel* listing = listingModel.get();
+        screen->OnUnselectListingItemObservable()
+            .Subscribe([listing](const std::string&) { listing->UnselectListingItem(); })
+            .AddTo(listingStreams);
+        screen->OnUnselectWishItemObservable()
+            .Subscribe([listing](const std::string& itemId) { listing->UnselectWishItem(itemId); })
+            .AddTo(listingStreams);
+        screen->OnSelectTradeTargetObservable()
+            .Subscribe([listing](pb::TradeOpenType::Enum type) { listing->SelectListingTarget(type); })
+            .AddTo(listingStreams);
+        screen->OnNextObservable()
+            .Subscribe([this](Engine::Rx::Unit) { Start(listingModel->IncreaseStepAsync(lifetime.Token())); })
+            .AddTo(listingStreams);
+        screen->OnBackObservable()
+            .Subscribe([this](Engine::Rx::Unit) {
+                listingModel->DecreaseStep();
+                CloseListingIfEnded();
+            })
+            .AddTo(listingStreams);
+    }
+
+    // The screen goes once the flow has left its steps: backed out of, or the item listed.
+    void CloseListingIfEnded() {
+        if (listingModel->IsInProgress()) return;
+        if (TradeListingView* screen = listingScreen.Get(); screen && !screen->Closed()) screen->Close(false);
+    }
+
+    void PrintListing() {
+        const auto flow = listingModel->ListingViewModel();
+        if (!flow) throw UsageError{"no listing flow (listing start)"};
+        TradeListingView* screen = listingScreen.Get();
+        const bool open = screen && !screen->Closed();
+        bool enabled = false;
+        // A screen closing after the listing offers nothing more.
+        if (open && listingModel->IsInProgress())
+            for (Tamsine::UI::ExButton* button : {screen->nextButton.Get(), screen->confirmButton.Get()})
+                if (button && button->gameObject()->activeInHierarchy() && button->IsInteractable()) enabled = true;
+        const auto& item = flow->ListingItem().Value();
+        std::string wants;
+        if (const auto& list = flow->WishItems().Value())
+            for (const auto& wanted : *list) {
+                const auto& master = wanted ? wanted->ItemMasterData() : nullptr;
+                wants += (wants.empty() ? "" : ",") + (master ? master->ItemId() : std::string("?"));
+            }
+        const auto& user = flow->SelectedUser().Value();
+        const Tamsine::UI::ExTmpText* description = open ? screen->descriptionLabel.Get() : nullptr;
+        Print("listing step=" + Engine::Enums::ToString(flow->ListingStep().Value()) +
+              " item=" + (item && !item->ItemId().empty() ? item->ItemId() : std::string("-")) +
+              " wants=" + (wants.empty() ? std::string("-") : wants) +
+              " target=" + pb::TradeOpenType::Enum_Name(flow->ListingTarget().Value()) +
+              " user=" + (user && !user->Basic().Mid().empty() ? user->Basic().Mid() : std::string("-")) +
+              " next=" + (enabled ? "enabled" : "disabled") +
+              " desc=" + (description ? OneLine(WithoutTags(description->text())) : std::string("-")));
+    }
+
     // ---- taking another user's listing
 
     static std::int64_t ParseTradeId(const std::string& text) {
@@ -700,7 +860,7 @@ private:
         TradeTradingView* screen = tradingScreen.Get();
         const bool open = screen && !screen->Closed();
         bool enabled = false;
-        if (open)
+        if (open && tradingModel->IsProgressing())
             for (Tamsine::UI::ExButton* button : {screen->nextButton.Get(), screen->confirmButton.Get()})
                 if (button && button->gameObject()->activeInHierarchy() && button->IsInteractable()) enabled = true;
         const std::string& selected = flow->SelectedItemId().Value();
@@ -929,6 +1089,9 @@ private:
     Engine::ObjectRef<TradeFilterView> filterScreen;
     Engine::CompositeDisposable filterStreams;
     bool closing = false;
+    std::unique_ptr<Tamsine::Trade::TradeListingModel> listingModel;
+    Engine::ObjectRef<TradeListingView> listingScreen;
+    Engine::CompositeDisposable listingStreams;
     std::unique_ptr<Tamsine::Trade::TradeTradingModel> tradingModel;
     Engine::ObjectRef<TradeTradingView> tradingScreen;
     Engine::CompositeDisposable tradingStreams;
