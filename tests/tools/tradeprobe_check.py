@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The trade search tab, its filter screen, the trade information and labels through tradeprobe.
+"""The trade search tab, its filter screen, the trade information and labels, and the listing, trading,
+history and receipt flows through tradeprobe.
 
 Usage: tradeprobe_check.py BIN_DIR MASTER_DIR
 """
@@ -14,6 +15,12 @@ from seededprobe_lines import check_help, in_order, probe_and_base, run
 HERE = Path(__file__).resolve().parent
 SEED = HERE / "data" / "tradeprobe_seed.json"
 TRADES = HERE / "data" / "tradeprobe_trades.json"
+# The deals: the signed-in user holds exactly one fee (30 paid, 20 free) of 50; listing 1 is another
+# user's, 5 and 6 the user's own (6 already past its end), 20 a trade the user took earlier.
+DEAL_SEED = HERE / "data" / "tradeprobe_deal_seed.json"
+DEALS = HERE / "data" / "tradeprobe_deals.json"
+# The same listings with the server charging 60 where the information says 50.
+RAISED_FEES = HERE / "data" / "tradeprobe_fees.json"
 
 
 def request(can_trade=True, wish=False, items=(), sort="DESC", offset=""):
@@ -123,6 +130,115 @@ CASES = [
      [], ["rpc GetTradeInfo {}"]),
 ]
 
+DESCRIPTION = ("・出品するアイテムとダイヤはトレード成立まで\\n　plumettaがお預かりします\\n・出品期限は最大{0}です\\n"
+               "・期限を過ぎた場合、アイテムとダイヤは返却されます")
+
+
+def listing(step, item="-", wants="-", target="PUBLIC", user="-", next_="enabled", term="7日間"):
+    return (f"listing step={step} item={item} wants={wants} target={target} user={user} next={next_} "
+            f"desc={DESCRIPTION.format(term)}")
+
+
+def listing_request(wants, open_type="PUBLIC", target="", fee=50):
+    listed = ",".join(f'"{item}"' for item in wants)
+    return (f'rpc Listing {{"listing_item_id":"item-003","trade_item_id_list":[{listed}],"open_type":"{open_type}",'
+            f'"target_mid":"{target}","fee":{fee}}}')
+
+
+TRADE_ONE = 'rpc Trade {"trade_id":"1","fee":50,"trade_item_id":"item-003"}'
+TAKE_ONE = "search init\nwait\ntrading start 1\ntrading select item-003\ntrading next\ntrading next\nwait\n"
+LIST_TO_CONFIRM = "listing start\nlisting item item-003\nlisting next\nlisting wish item-004\nlisting next\nlisting next\n"
+
+
+def history_request(filter_type):
+    return f'rpc GetTradeHistoryList {{"filter_type":"{filter_type}","offset_id":""}}'
+
+
+# As CASES, with the seed and trades file first.
+DEAL_CASES = [
+    ("an item listed with exactly the fee: the steps' Next, a want chosen twice removed once for both, "
+     "the private term, the user dropped from the request once the audience is public again",
+     DEAL_SEED, DEALS,
+     "listing start\nlisting print\nlisting next\nlisting item item-003\nlisting print\nlisting next\n"
+     "listing wish item-004\nlisting wish item-005\nlisting wish item-004\nlisting print\nlisting unwish item-004\n"
+     "listing print\nlisting wish item-004\nlisting next\nlisting target PRIVATE\nlisting print\n"
+     "listing user friend\nlisting print\nlisting target PUBLIC\nlisting next\nlisting print\nlisting next\nwait\n"
+     "listing print\nwallet\npossess item-003\n",
+     [listing("SelectListingItem", next_="disabled"),
+      listing("SelectListingItem", item="item-003"),
+      listing("SelectWishItems", item="item-003", wants="item-004,item-005,item-004"),
+      listing("SelectWishItems", item="item-003", wants="item-005"),
+      # A named audience without its user cannot go on; its term is the private one.
+      listing("SelectTargetUser", item="item-003", wants="item-005,item-004", target="PRIVATE", next_="disabled",
+              term="3日間"),
+      listing("SelectTargetUser", item="item-003", wants="item-005,item-004", target="PRIVATE", user="friend",
+              term="3日間"),
+      listing("Confirm", item="item-003", wants="item-005,item-004", user="friend"),
+      "listing done",
+      listing("Complete", item="item-003", wants="item-005,item-004", user="friend", next_="disabled"),
+      "wallet 0 0", "possess item-003 1"],
+     ["listing error NONE"], [listing_request(["item-005", "item-004"])]),
+    ("a refused listing stays at Confirm with the wallet and items as they were; backing out leaves the flow",
+     DEAL_SEED, DEALS,
+     "listing start\nlisting item item-003\nlisting next\nlisting wish item-004\nlisting next\n"
+     "listing target PRIVATE\nlisting user ghost\nlisting next\nlisting next\nwait\nlisting print\nwallet\n"
+     "possess item-003\nlisting back\nlisting back\nlisting back\nlisting back\nlisting print\n",
+     ["listing error NOT_FOUND_USER",
+      listing("Confirm", item="item-003", wants="item-004", target="PRIVATE", user="ghost", term="3日間"),
+      "wallet 30 20", "possess item-003 2",
+      "listing step=None item=item-003 wants=item-004 target=PRIVATE user=ghost next=disabled desc=-"],
+     ["listing done"], [listing_request(["item-004"], "PRIVATE", "ghost")]),
+    ("a fee the server has raised refuses the listing and the trade, and nothing is spent or moved",
+     DEAL_SEED, RAISED_FEES,
+     TAKE_ONE + "trading print\n" + LIST_TO_CONFIRM + "listing next\nwait\nwallet\npossess item-003\npossess item-010\n",
+     ["trading error UPDATED_FEE_PRICE", "trading step=Confirm selected=item-003 next=enabled",
+      "listing error UPDATED_FEE_PRICE", "wallet 30 20", "possess item-003 2", "possess item-010 1"],
+     ["listing done", "trading got item-010:1"], [request(), TRADE_ONE, listing_request(["item-004"])]),
+    ("too few diamonds for the fee sends neither the listing nor the trade",
+     SEED, DEALS, TAKE_ONE + LIST_TO_CONFIRM + "listing next\nwait\nwallet\n",
+     ["trading lackcoin", "listing lackcoin", "wallet 0 0"], [], [request()]),
+    ("another user's listing taken with exactly the fee: the choice toggles, a second row is ignored while "
+     "the screen is open, back steps to None; the item given goes, the one listed comes, the entry opens",
+     DEAL_SEED, DEALS,
+     "search init\nwait\ntrading start 1\ntrading print\ntrading select item-003\ntrading select item-003\n"
+     "trading print\ntrading select item-003\ntrading start 1\ntrading print\ntrading next\ntrading print\n"
+     "trading back\ntrading back\ntrading print\ntrading start 1\ntrading select item-003\ntrading next\n"
+     "trading next\nwait\ntrading print\nwallet\npossess item-003\npossess item-010\ndetail 1\ndetail print\n",
+     ["trading step=SelectItem selected=- next=disabled", "trading step=SelectItem selected=- next=disabled",
+      "trading step=SelectItem selected=item-003 next=enabled",
+      "trading step=Confirm selected=item-003 next=enabled",
+      "trading step=None selected=item-003 next=disabled",
+      "trading history 1", "trading got item-010:1",
+      "trading step=Complete selected=item-003 next=disabled",
+      "wallet 0 0", "possess item-003 1", "possess item-010 2",
+      # A completed trade has no sub-title and names the user it was made with.
+      "detail title=トレード成立 subtitle=- receive=hidden user=stranger end=2026/1/1 00:00"],
+     [], [request(), TRADE_ONE]),
+    ("an expired listing's item and fee received from its history entry: the notice and button go after",
+     DEAL_SEED, DEALS,
+     "history init\nwait\nhistory print\ndetail 6\ndetail print\nreceive\nwait\ndetail print\nwallet\n"
+     "possess item-011\n",
+     ["notreceived 1", "listingcount 1",
+      "hrow 1 6 status=EXPIRED receive=true item=item-011 user=-",
+      "hrow 2 20 status=COMPLETED receive=false item=item-012 user=stranger",
+      "detail title=出品期限切れ subtitle=アイテムとダイヤを返却します receive=shown user=- end=2025/12/31 23:59",
+      "notreceived 0", "received item-011:1",
+      "detail title=出品期限切れ subtitle=- receive=hidden user=- end=2025/12/31 23:59",
+      "wallet 30 70", "possess item-011 1"],
+     ["receive error NONE"], [history_request("ALL"), 'rpc ReceiveTradeItem {"trade_id":"6"}']),
+    ("history filters: the user's listings, the trades taken, and a filter chosen during a page reloading "
+     "once that page ends",
+     DEAL_SEED, DEALS,
+     "history filter LISTING\nwait\nhistory print\nhistory filter TRADE\nwait\nhistory print\nhistory init\n"
+     "history filter NOT_RECEIVED\nwait\nhistory print\n",
+     ["hrow 1 6 status=EXPIRED receive=true item=item-011 user=-",
+      "hrow 2 20 status=COMPLETED receive=false item=item-012 user=stranger",
+      "hrow 3 6 status=EXPIRED receive=true item=item-011 user=-"],
+     ["hrow 4 20 status=COMPLETED receive=false item=item-012 user=stranger"],
+     [history_request("LISTING"), history_request("TRADE"), history_request("TRADE"),
+      history_request("NOT_RECEIVED")]),
+]
+
 # (script or arguments, what stderr names): each exits 2 with one line on stderr.
 BAD = [
     ("bogus\n", "not a command"),
@@ -133,9 +249,25 @@ BAD = [
     ("label open MAYBE\n", "not a code"),
     ("label colour 1\n", "label takes open"),
     ("info extra\n", "info takes 0 arguments"),
+    ("trading start 1\n", "no search row of trade 1"),
+    ("trading select item-003\n", "trading screen is not open"),
+    ("trading start 0\n", "not a trade id"),
+    ("listing item item-003\n", "listing screen is not open"),
+    ("listing start\nlisting target NONE\n", "listing target takes"),
+    ("history filter SOME\n", "history filter takes"),
+    ("detail 6\n", "no history entry of trade 6"),
+    ("detail print\n", "history detail is not open"),
+    ("receive\n", "history detail is not open"),
+    ("possess\n", "possess takes 1 argument"),
     (["--tz", "+15:00"], "--tz takes"),
     (["--now", "-5"], "--now takes"),
 ]
+
+
+def check_deal(probe, base, case):
+    name, seed, trades, script, wanted, absent, calls = case
+    arguments = [str(seed) if a == str(SEED) else str(trades) if a == str(TRADES) else a for a in base]
+    return check_case(probe, arguments, (name, [], script, wanted, absent, calls))
 
 
 def check_case(probe, base, case):
@@ -169,19 +301,23 @@ def check_bad(probe, base, bad):
 
 
 HELP_WORDS = ["--seed", "--trades", "--master", "--now", "--tz", "info", "label", "search init|more", "wait",
-              "switch", "filter open", "filter add ID", "filter search", "filter close", "print", "rpc METHOD JSON"]
+              "switch", "filter open", "filter add ID", "filter search", "filter close", "print", "rpc METHOD JSON",
+              "wallet", "possess ID", "listing start", "listing error CODE", "trading start TRADEID",
+              "trading got", "history init|more", "hrow", "detail TRADEID", "detail print", "receive",
+              "received", "notreceived N", "listingcount N"]
 
 
 def main():
     probe, base = probe_and_base(__doc__, "tradeprobe", SEED, "--trades", TRADES)
     with ThreadPoolExecutor(3) as pool:
         problems = [p for p in pool.map(lambda case: check_case(probe, base, case), CASES) if p]
+        problems += [p for p in pool.map(lambda case: check_deal(probe, base, case), DEAL_CASES) if p]
         problems += [p for p in pool.map(lambda bad: check_bad(probe, base, bad), BAD) if p]
     if problems:
         print("\n".join(problems))
         sys.exit(1)
     check_help(probe, HELP_WORDS)
-    print(f"{len(CASES)} cases and {len(BAD)} bad inputs passed")
+    print(f"{len(CASES) + len(DEAL_CASES)} cases and {len(BAD)} bad inputs passed")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 // tradeprobe: the trade information, the trade labels, the search tab and its filter screen against
-// an in-process local server seeded with accounts and listings, driven by a script on stdin.
+// an in-process local server seeded with accounts and listings, and the listing, trading, history and
+// receipt screens over it, driven by a script on stdin.
 //
 //   tradeprobe --seed FILE --trades FILE --master DIR [--now MS] [--tz ±HH:MM] < SCRIPT
 //
@@ -151,9 +152,40 @@ constexpr const char* Usage =
     "                                line; a row without the listed item's master row reads\n"
     "                                row ROWID TRADEID - hidden, or - shown when its cell in the list\n"
     "                                still shows a listing)\n"
+    "  wallet                   -> wallet PAID FREE\n"
+    "  possess ID               -> possess ID COUNT\n"
+    "  listing start            opens the listing screen over a fresh flow (nothing while it is open)\n"
+    "  listing item ID|unitem   chooses the item to list (as the item picker) or drops it\n"
+    "  listing wish ID|unwish ID\n"
+    "                           adds a wanted item, or drops every choice of that id\n"
+    "  listing target PUBLIC|FRIEND|FOLLOWER|PRIVATE\n"
+    "                           taps the screen's audience button\n"
+    "  listing user MID         names the user of a PRIVATE listing (as the user search)\n"
+    "  listing next|back        taps Next (Confirm on the last step) or Back; the screen closes once the\n"
+    "                           flow is left or the item is listed\n"
+    "  listing print            -> listing step=STEP item=ID|- wants=ID,...|- target=T user=MID|-\n"
+    "                              next=enabled|disabled desc=TEXT (the screen's notes, to the end)\n"
+    "  trading start TRADEID    opens the trading screen over the search row of that listing (nothing\n"
+    "                           while the screen is open; the restriction notice names the settings'\n"
+    "                           account age in days, 0 without a settings record)\n"
+    "  trading select ID        chooses the wanted item to give (as the item detail); again drops it\n"
+    "  trading next|back        taps Next (Confirm) or Back; the screen closes when the flow is left or\n"
+    "                           the trade is made\n"
+    "  trading print            -> trading step=STEP selected=ID|- next=enabled|disabled\n"
+    "  history init|more        starts a reload or a further page of the history, without waiting\n"
+    "  history filter ALL|LISTING|TRADE|NOT_RECEIVED\n"
+    "                           chooses the filter and starts a reload, without waiting\n"
+    "  history print            -> hrow ROWID TRADEID status=S receive=B item=ID|- user=MID|-  (per row)\n"
+    "  detail TRADEID           opens the history detail of that history row, or of the last trade's\n"
+    "                           entry; an open detail shows it in place\n"
+    "  detail print             -> detail title=TEXT subtitle=TEXT|- receive=shown|hidden user=MID|- end=TEXT\n"
+    "  receive                  taps the detail's receive button, without waiting\n"
     "filter open, search and close run frames until the screen has opened or closed.\n"
     "Events: rpc METHOD JSON for each trade call the server receives (the request in protobuf JSON\n"
-    "with every field).\n"
+    "with every field); listing error CODE|lackcoin|done; trading error CODE|lackcoin|history TRADEID;\n"
+    "trading got ID:COUNT,... (what a trade added); notreceived N and listingcount N (each history page,\n"
+    "and notreceived after a receipt); received ID:COUNT,...; receive error CODE. CODE is the result's\n"
+    "name.\n"
     "The preference store and local database are those of PLUMETTA_DATA: point it at a scratch\n"
     "folder. Blank lines and lines starting with # are skipped. A bad line prints one line on\n"
     "stderr and exits 2; exit 1 when the app failed.\n";
