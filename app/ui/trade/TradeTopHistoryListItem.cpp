@@ -28,9 +28,9 @@ using Brivel::AsyncScrollListView::RowKind;
 
 namespace {
 
-bool ValueOf(const std::optional<Engine::Rx::ReadOnlyReactiveProperty<bool>>& flag) { return flag && flag->Value(); }
+bool FlagOf(const std::optional<Engine::Rx::ReadOnlyReactiveProperty<bool>>& flag) { return flag && flag->Value(); }
 
-bool JoinedOf(const std::optional<Engine::Rx::ReadOnlyReactiveProperty<pb::FanclubJoinStatus::Enum>>& status) {
+bool IsJoinedOf(const std::optional<Engine::Rx::ReadOnlyReactiveProperty<pb::FanclubJoinStatus::Enum>>& status) {
     return status && status->Value() == pb::FanclubJoinStatus::JOINED;
 }
 
@@ -103,7 +103,7 @@ Engine::Task<void> TradeTopHistoryListItem::UpdateData(std::shared_ptr<AsyncList
                 const ClientUser::ProfileThumb thumb = basic.ThumbUrl().Value();
                 info->Set(basic.Name().Value(),
                           UserInfoItem::Thumb{thumb.first, std::shared_ptr<Engine::Texture>(thumb.second)},
-                          basic.FanOfSelf(), ValueOf(following), ValueOf(followed), JoinedOf(fanStatus));
+                          basic.FanOfSelf(), FlagOf(following), FlagOf(followed), IsJoinedOf(fanStatus));
             };
             bool subscribed = false;
             if (following) {
