@@ -16,7 +16,7 @@ HERE = Path(__file__).resolve().parent
 SEED = HERE / "data" / "tradeprobe_seed.json"
 TRADES = HERE / "data" / "tradeprobe_trades.json"
 # The deals: the signed-in user holds exactly one fee (30 paid, 20 free) of 50; listing 1 is another
-# user's, 5 and 6 the user's own (6 already past its end), 20 a trade the user took earlier.
+# user's, 5, 7 and 6 the user's own (6 already past its end), 20 a trade the user took earlier.
 DEAL_SEED = HERE / "data" / "tradeprobe_deal_seed.json"
 DEALS = HERE / "data" / "tradeprobe_deals.json"
 # The same listings with the server charging 60 where the information says 50.
@@ -218,7 +218,7 @@ DEAL_CASES = [
      DEAL_SEED, DEALS,
      "history init\nwait\nhistory print\ndetail 6\ndetail print\nreceive\nwait\ndetail print\nwallet\n"
      "possess item-011\n",
-     ["notreceived 1", "listingcount 1",
+     ["notreceived 1", "listingcount 2",
       "hrow 1 6 status=EXPIRED receive=true item=item-011 user=-",
       "hrow 2 20 status=COMPLETED receive=false item=item-012 user=stranger",
       "detail title=出品期限切れ subtitle=アイテムとダイヤを返却します receive=shown user=- end=2025/12/31 23:59",
@@ -226,6 +226,14 @@ DEAL_CASES = [
       "detail title=出品期限切れ subtitle=- receive=hidden user=- end=2025/12/31 23:59",
       "wallet 30 70", "possess item-011 1"],
      ["receive error NONE"], [history_request("ALL"), 'rpc ReceiveTradeItem {"trade_id":"6"}']),
+    ("an own listing withdrawn by its trade id: that card goes and the other stays, the item and the fee "
+     "it held come back; withdrawn again it is not found and the cards stay",
+     DEAL_SEED, DEALS,
+     "mylist print\nmylist load\nwait\nmylist print\nmylist cancel 7\nwait\nmylist print\npossess item-014\n"
+     "wallet\nmylist cancel 7\nwait\nmylist print\n",
+     ["mylist cards=-", "listingcount 2", "mylist cards=5,7", "listingcount 1", "mylist returned item-014",
+      "mylist cards=5", "possess item-014 1", "wallet 30 70", "mylist error NOT_FOUND_TRADE", "mylist cards=5"],
+     [], ["rpc GetMyTradeList {}", 'rpc CancelTrade {"trade_id":"7"}', 'rpc CancelTrade {"trade_id":"7"}']),
     ("history filters: the user's listings, the trades taken, and a filter chosen during a page reloading "
      "once that page ends",
      DEAL_SEED, DEALS,
@@ -259,6 +267,7 @@ BAD = [
     ("detail print\n", "history detail is not open"),
     ("receive\n", "history detail is not open"),
     ("possess\n", "possess takes 1 argument"),
+    ("mylist cancel first\n", "not a trade id"),
     (["--tz", "+15:00"], "--tz takes"),
     (["--now", "-5"], "--now takes"),
 ]
@@ -304,7 +313,7 @@ HELP_WORDS = ["--seed", "--trades", "--master", "--now", "--tz", "info", "label"
               "switch", "filter open", "filter add ID", "filter search", "filter close", "print", "rpc METHOD JSON",
               "wallet", "possess ID", "listing start", "listing error CODE", "trading start TRADEID",
               "trading got", "history init|more", "hrow", "detail TRADEID", "detail print", "receive",
-              "received", "notreceived N", "listingcount N"]
+              "received", "notreceived N", "listingcount N", "mylist load", "mylist returned"]
 
 
 def main():

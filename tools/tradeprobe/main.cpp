@@ -37,6 +37,8 @@
 #include "app/trade/TradeDefine.h"
 #include "app/trade/TradeHistoryModel.h"
 #include "app/trade/TradeListingModel.h"
+#include "app/trade/TradeTopListingModel.h"
+#include "app/trade/TradeTopListingViewModel.h"
 #include "app/trade/TradeUserCards.h"
 #include "app/trade/TradeTopHistoryModel.h"
 #include "app/trade/TradeTradingModel.h"
@@ -172,6 +174,9 @@ constexpr const char* Usage =
     "  trading next|back        taps Next (Confirm) or Back; the screen closes when the flow is left or\n"
     "                           the trade is made\n"
     "  trading print            -> trading step=STEP selected=ID|- next=enabled|disabled\n"
+    "  mylist load              starts a load of the user's open listings, without waiting\n"
+    "  mylist cancel TRADEID    withdraws the listing of that trade id, without waiting\n"
+    "  mylist print             -> mylist cards=TRADEID,...|- (the listings tab's cards, in order)\n"
     "  history init|more        starts a reload or a further page of the history, without waiting\n"
     "  history filter ALL|LISTING|TRADE|NOT_RECEIVED\n"
     "                           chooses the filter and starts a reload, without waiting\n"
@@ -183,9 +188,9 @@ constexpr const char* Usage =
     "filter open, search and close run frames until the screen has opened or closed.\n"
     "Events: rpc METHOD JSON for each trade call the server receives (the request in protobuf JSON\n"
     "with every field); listing error CODE|lackcoin|done; trading error CODE|lackcoin|history TRADEID;\n"
-    "trading got ID:COUNT,... (what a trade added); notreceived N and listingcount N (each history page,\n"
-    "and notreceived after a receipt); received ID:COUNT,...; receive error CODE. CODE is the result's\n"
-    "name.\n"
+    "trading got ID:COUNT,... (what a trade added); mylist returned ID,...|error CODE; notreceived N\n"
+    "(each history page and receipt); listingcount N (each history page, listings load and\n"
+    "withdrawal); received ID:COUNT,...; receive error CODE. CODE is the result's name.\n"
     "The preference store and local database are those of PLUMETTA_DATA: point it at a scratch\n"
     "folder. Blank lines and lines starting with # are skipped. A bad line prints one line on\n"
     "stderr and exits 2; exit 1 when the app failed.\n";
@@ -317,6 +322,7 @@ public:
         if (TradeListingView* screen = listingScreen.Get()) screen->Dispose();
         listingStreams.Dispose();
         if (listingModel) listingModel->Dispose();
+        if (myListModel) myListModel->Dispose();
         if (TradeTradingView* screen = tradingScreen.Get()) screen->Dispose();
         tradingStreams.Dispose();
         if (TradeHistoryView* screen = detailScreen.Get()) screen->Dispose();
@@ -373,6 +379,8 @@ public:
             Print("possess " + words[1] + " " + std::to_string(app->UserModel()->InventoryEntity.PossessCount(words[1])));
         } else if (command == "listing") {
             RunListing(words);
+        } else if (command == "mylist") {
+            RunMyList(words);
         } else if (command == "trading") {
             RunTrading(words);
         } else if (command == "history") {
@@ -439,6 +447,17 @@ private:
         listingModel = std::make_unique<Tamsine::Trade::TradeListingModel>(&app->Master()->Item(), getClient,
                                                                            &user.InventoryEntity, &user.WalletEntity,
                                                                            own ? &own->Basic().Avatar() : nullptr);
+        myListModel = std::make_unique<Tamsine::Trade::TradeTopListingModel>(
+            getClient, &app->Master()->Item(), &user.InventoryEntity, &user.WalletEntity, &user.AccountEntity,
+            &user.FollowEntity, &user.UserFanEntity, own ? &own->Basic().Avatar() : nullptr);
+        myListModel->CancelErrorObservable()
+            .Subscribe([this](pb::CancelTradeResponse::ResultType code) {
+                Print(std::string("mylist error ") + pb::CancelTradeResponse::ResultType_Name(code));
+            })
+            .AddTo(modelStreams);
+        myListModel->ListingCountObservable()
+            .Subscribe([this](int count) { Print("listingcount " + std::to_string(count)); })
+            .AddTo(modelStreams);
         listingModel->ListingErrorObservable()
             .Subscribe([this](pb::ListingResponse::ResultType code) {
                 Print(std::string("listing error ") + pb::ListingResponse::ResultType_Name(code));
@@ -511,7 +530,9 @@ private:
 
     bool TradeCallsPending() {
         std::erase_if(running, [](const Engine::Task<void>& task) { return task.IsCompleted(); });
-        if (!running.empty() || model->IsLoading().Value() || historyModel->IsLoading().Value()) return true;
+        if (!running.empty() || model->IsLoading().Value() || historyModel->IsLoading().Value() ||
+            myListModel->IsLoading().Value())
+            return true;
         for (const auto& call : server->rpcScript().Calls())
             if (IsTradeCall(call.method) && !call.request) return true;
         return !pump.Idle();
@@ -761,6 +782,42 @@ private:
               " user=" + (user && !user->Basic().Mid().empty() ? user->Basic().Mid() : std::string("-")) +
               " next=" + (enabled ? "enabled" : "disabled") +
               " desc=" + (description ? OneLine(WithoutTags(description->text())) : std::string("-")));
+    }
+
+    // ---- the user's own listings
+
+    void RunMyList(const std::vector<std::string>& words) {
+        if (words.size() < 2) throw UsageError{"mylist takes load, cancel or print"};
+        const std::string& what = words[1];
+        const auto argumentsAre = [&](std::size_t count) {
+            if (words.size() != count + 2) throw UsageError{Tools::ArgumentCountMessage("mylist " + what, count)};
+        };
+        if (what == "load") {
+            argumentsAre(0);
+            Start(myListModel->LoadListingAsync(lifetime.Token()));
+        } else if (what == "cancel") {
+            argumentsAre(1);
+            // The withdrawal names the card's trade id, never its place in the list.
+            Start(ReportReturned(this, myListModel->CancelListingAsync(ParseTradeId(words[2]), lifetime.Token())));
+        } else if (what == "print") {
+            argumentsAre(0);
+            std::string cards;
+            if (const auto& listings = myListModel->ViewModel().Value())
+                for (const auto& card : *listings)
+                    if (card) cards += (cards.empty() ? "" : ",") + std::to_string(card->tradeId);
+            Print("mylist cards=" + (cards.empty() ? std::string("-") : cards));
+        } else {
+            throw UsageError{"mylist takes load, cancel or print: " + what};
+        }
+    }
+
+    static Engine::Task<void> ReportReturned(Probe* self, Engine::Task<std::vector<Tamsine::UserItemChange>> cancelling) {
+        const std::vector<Tamsine::UserItemChange> returned = co_await cancelling;
+        if (returned.empty()) co_return;
+        std::string ids;
+        for (const auto& change : returned)
+            ids += (ids.empty() ? "" : ",") + (change.Master ? change.Master->ItemId() : std::string("?"));
+        self->Print("mylist returned " + ids);
     }
 
     // ---- taking another user's listing
@@ -1121,6 +1178,7 @@ private:
     Engine::ObjectRef<TradeFilterView> filterScreen;
     Engine::CompositeDisposable filterStreams;
     bool closing = false;
+    std::unique_ptr<Tamsine::Trade::TradeTopListingModel> myListModel;
     std::unique_ptr<Tamsine::Trade::TradeListingModel> listingModel;
     Engine::ObjectRef<TradeListingView> listingScreen;
     Engine::CompositeDisposable listingStreams;
