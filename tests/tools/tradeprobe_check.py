@@ -227,13 +227,13 @@ DEAL_CASES = [
       "wallet 30 70", "possess item-011 1"],
      ["receive error NONE"], [history_request("ALL"), 'rpc ReceiveTradeItem {"trade_id":"6"}']),
     ("an own listing withdrawn by its trade id: that card goes and the other stays, the item and the fee "
-     "it held come back; withdrawn again it is not found and the cards stay",
+     "it held come back; a second tap while the first runs sends nothing and takes no other card",
      DEAL_SEED, DEALS,
-     "mylist print\nmylist load\nwait\nmylist print\nmylist cancel 7\nwait\nmylist print\npossess item-014\n"
-     "wallet\nmylist cancel 7\nwait\nmylist print\n",
+     "mylist print\nmylist load\nwait\nmylist print\nmylist cancel 7\nmylist cancel 7\nwait\nmylist print\n"
+     "possess item-014\nwallet\n",
      ["mylist cards=-", "listingcount 2", "mylist cards=5,7", "listingcount 1", "mylist returned item-014",
-      "mylist cards=5", "possess item-014 1", "wallet 30 70", "mylist error NOT_FOUND_TRADE", "mylist cards=5"],
-     [], ["rpc GetMyTradeList {}", 'rpc CancelTrade {"trade_id":"7"}', 'rpc CancelTrade {"trade_id":"7"}']),
+      "mylist cards=5", "possess item-014 1", "wallet 30 70"],
+     [], ["rpc GetMyTradeList {}", 'rpc CancelTrade {"trade_id":"7"}']),
     ("history filters: the user's listings, the trades taken, and a filter chosen during a page reloading "
      "once that page ends",
      DEAL_SEED, DEALS,
@@ -268,6 +268,7 @@ BAD = [
     ("receive\n", "history detail is not open"),
     ("possess\n", "possess takes 1 argument"),
     ("mylist cancel first\n", "not a trade id"),
+    ("mylist load\nwait\nmylist cancel 6\n", "no listing card of trade 6"),
     (["--tz", "+15:00"], "--tz takes"),
     (["--now", "-5"], "--now takes"),
 ]

@@ -175,7 +175,7 @@ constexpr const char* Usage =
     "                           the trade is made\n"
     "  trading print            -> trading step=STEP selected=ID|- next=enabled|disabled\n"
     "  mylist load              starts a load of the user's open listings, without waiting\n"
-    "  mylist cancel TRADEID    withdraws the listing of that trade id, without waiting\n"
+    "  mylist cancel TRADEID    taps the cancel of that trade id's card, without waiting\n"
     "  mylist print             -> mylist cards=TRADEID,...|- (the listings tab's cards, in order)\n"
     "  history init|more        starts a reload or a further page of the history, without waiting\n"
     "  history filter ALL|LISTING|TRADE|NOT_RECEIVED\n"
@@ -315,7 +315,9 @@ public:
     }
 
     ~Probe() {
-        // The tasks still running end quietly: the cancelled token drops their pages.
+        // The tasks still running end quietly: the cancelled token drops their pages, and the
+        // flows' streams are off first, so a call cut short reports nothing.
+        modelStreams.Dispose();
         if (!lifetime.IsCancellationRequested()) lifetime.Cancel();
         if (TradeFilterView* screen = filterScreen.Get()) screen->Dispose();
         filterStreams.Dispose();
@@ -797,8 +799,14 @@ private:
             Start(myListModel->LoadListingAsync(lifetime.Token()));
         } else if (what == "cancel") {
             argumentsAre(1);
-            // The withdrawal names the card's trade id, never its place in the list.
-            Start(ReportReturned(this, myListModel->CancelListingAsync(ParseTradeId(words[2]), lifetime.Token())));
+            // As the cancel button of that card: the withdrawal names the card's trade id, never
+            // its place in the list.
+            const std::int64_t tradeId = ParseTradeId(words[2]);
+            bool carded = false;
+            if (const auto& listings = myListModel->ViewModel().Value())
+                for (const auto& card : *listings) carded = carded || (card && card->tradeId == tradeId);
+            if (!carded) throw UsageError{"no listing card of trade " + words[2] + " (mylist load, wait)"};
+            Start(ReportReturned(this, myListModel->CancelListingAsync(tradeId, lifetime.Token())));
         } else if (what == "print") {
             argumentsAre(0);
             std::string cards;
