@@ -14,14 +14,14 @@ namespace Tamsine::UI {
 
 namespace {
 
-std::string Formatted(const char* format, int value) {
+std::string FormattedOfListingTab(const char* format, int value) {
     std::string text = format;
     const std::string slot = "{0}";
     text.replace(text.find(slot), slot.size(), std::to_string(value));
     return text;
 }
 
-void Show(const Engine::ObjectRef<Engine::GameObject>& object, bool show) {
+void ShowOfListingTab(const Engine::ObjectRef<Engine::GameObject>& object, bool show) {
     if (Engine::GameObject* go = object.Get()) go->SetActive(show);
 }
 
@@ -30,8 +30,8 @@ void Show(const Engine::ObjectRef<Engine::GameObject>& object, bool show) {
 TradeTopListingView::TradeTopListingView() = default;
 TradeTopListingView::~TradeTopListingView() = default;
 
-std::string TradeTopListingView::LimitText(int listingLimit) { return Formatted(LimitTextFormat, listingLimit); }
-std::string TradeTopListingView::RestrictDayText(int restrictDay) { return Formatted(RestrictDayFormat, restrictDay); }
+std::string TradeTopListingView::LimitText(int listingLimit) { return FormattedOfListingTab(LimitTextFormat, listingLimit); }
+std::string TradeTopListingView::RestrictDayText(int restrictDay) { return FormattedOfListingTab(RestrictDayFormat, restrictDay); }
 
 void TradeTopListingView::Awake() {
     for (ExButton* button : {startListingButton.Get(), startListingMultiButton.Get()}) {
@@ -69,7 +69,7 @@ void TradeTopListingView::Setup(const Listings& viewModels, bool canListing, int
     for (const auto& card : listingItemViews)
         if (TradeTopListingItemView* pooled = card.Get()) pooled->gameObject()->SetActive(false);
     if (tmpItem) tmpItem->gameObject()->SetActive(false);
-    Show(addObject, false);
+    ShowOfListingTab(addObject, false);
     cardBindings.Clear();
 
     const std::string limit = LimitText(listingLimit);
@@ -78,12 +78,12 @@ void TradeTopListingView::Setup(const Listings& viewModels, bool canListing, int
         limitText->SetText(limit);
         limitText->gameObject()->SetActive(listingLimit > 1);
     }
-    Show(conditions2Text, listingLimit == 1);
+    ShowOfListingTab(conditions2Text, listingLimit == 1);
 
     const bool hasCards = viewModels && !viewModels->empty();
-    Show(noListingRoot, viewModels && viewModels->empty() && canListing);
-    Show(startListingMultiButtonBg, hasCards);
-    Show(cannotListingRoot, !canListing);
+    ShowOfListingTab(noListingRoot, viewModels && viewModels->empty() && canListing);
+    ShowOfListingTab(startListingMultiButtonBg, hasCards);
+    ShowOfListingTab(cannotListingRoot, !canListing);
     if (cannotListingDayText) cannotListingDayText->SetText(RestrictDayText(restrictDay));
     if (!hasCards || !canListing) return;
 
