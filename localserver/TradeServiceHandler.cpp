@@ -108,7 +108,7 @@ bool AdmittedByFilterOfTrades(const pb::TradeHistoryInfo& entry, HistoryFilter::
     case HistoryFilter::LISTING: return entry.listing_user().mid() == mid;
     case HistoryFilter::TRADE: return entry.trade_user().mid() == mid;
     case HistoryFilter::NOT_RECEIVED: return entry.can_receive();
-    default: return true;
+    default: return true;  // ALL
     }
 }
 
@@ -448,6 +448,8 @@ grpc::Status TradeServiceHandler::GetTradeHistoryList(grpc::ServerContext* conte
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (auto forced = ForcedReplyOfTrades(context_.script, "GetTradeHistoryList", *response)) return *forced;
+    if (!HistoryFilter::FilterType_IsValid(request->filter_type()))
+        return grpc::Status(grpc::StatusCode::INVALID_ARGUMENT, "filter_type is not known");
     std::optional<HistoryCursorOfTrades> cursor;
     if (!request->offset_id().empty()) {
         cursor = HistoryCursorOfText(request->offset_id());

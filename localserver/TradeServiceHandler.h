@@ -40,8 +40,8 @@ namespace LocalServer {
 // - ReceiveTradeItem: FAILED unless the caller has the entry with something to receive.
 // - GetTradeHistoryList: ALL, LISTING (the caller listed), TRADE (the caller took),
 //   NOT_RECEIVED; newest end first (then higher trade id), pages of the page size after the
-//   "END:ID" cursor of `offset_id` (any other text: INVALID_ARGUMENT), with the caller's
-//   not-received and open listing counts on every page.
+//   "END:ID" cursor of `offset_id`, with the caller's not-received and open listing counts on
+//   every page. Another cursor text or an unknown filter: INVALID_ARGUMENT.
 // A reply queued with RpcScript::ForceNextReply under the method's path answers in place of its
 // own, and a scripted failure does nothing.
 class TradeServiceHandler final : public pb::TradeService::Service {

@@ -17,8 +17,8 @@
 // address, the other two without one). --seed FILE seeds accounts with their sign-in answers,
 // items, follows, fan clubs and favourites, the users and posts that exist, the feeds and the
 // limits from a JSON file (see SeedFile.h); --shops FILE adds the shops of a shops file (see
-// ShopFile.h) after the seed's, with the page size of the closed-shop list; --trades FILE sets the trade rules
-// and listings TradeService answers (see TradeFile.h). Provider ID tokens are checked with the identity
+// ShopFile.h) after the seed's, with the page size of the closed-shop list; --trades FILE sets the trade rules,
+// fees, listings and histories TradeService works on (see TradeFile.h). Provider ID tokens are checked with the identity
 // stand-ins' key: the first line of --idp-secret-file, else the environment's PLUMETTA_IDPSECRET
 // (the app's IdpSecret setting); without either every provider token is refused. The key is
 // never taken on the command line, where other users could read it. --signup-limit is the

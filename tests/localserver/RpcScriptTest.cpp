@@ -13,8 +13,8 @@
 #include "LocalServerFixture.h"
 #include "localserver/RpcScript.h"
 #include "localserver/Server.h"
+#include "proto/giftbox.grpc.pb.h"
 #include "proto/sandbox.grpc.pb.h"
-#include "proto/trade.grpc.pb.h"
 
 namespace {
 
@@ -132,22 +132,22 @@ TEST_F(RpcScriptTest, EntriesForTheNextAnswerAddUpAndSkipAFailure) {
 }
 
 TEST_F(RpcScriptTest, AServiceWithoutAHandlerIsScriptedAndRecordedLikeAnyOther) {
-    auto trades = pb::TradeService::NewStub(channel);
-    auto call = [&](pb::CancelTradeResponse& reply) {
+    auto gifts = pb::GiftBoxService::NewStub(channel);
+    auto call = [&](pb::GetGiftBoxHistoryResponse& reply) {
         grpc::ClientContext context;
         context.set_deadline(std::chrono::system_clock::now() + 30s);
         context.AddMetadata("cookie", "b=2");
         context.AddMetadata("authorization", "Bearer t");
         context.AddMetadata("cookie", "a=1");
-        pb::CancelTradeRequest request;
-        request.set_trade_id(17);
-        return trades->CancelTrade(&context, request, &reply);
+        pb::GetGiftBoxHistoryRequest request;
+        request.set_offset_id("17");
+        return gifts->GetGiftBoxHistoryList(&context, request, &reply);
     };
     RpcOutcome outcome;
     outcome.code = grpc::StatusCode::FAILED_PRECONDITION;
     outcome.detail = "scripted";
-    script().Enqueue("/pb.TradeService/CancelTrade", outcome);
-    pb::CancelTradeResponse reply;
+    script().Enqueue("/pb.GiftBoxService/GetGiftBoxHistoryList", outcome);
+    pb::GetGiftBoxHistoryResponse reply;
     auto scripted = call(reply);
     EXPECT_EQ(scripted.error_code(), grpc::StatusCode::FAILED_PRECONDITION);
     EXPECT_EQ(scripted.error_message(), "scripted");
@@ -155,10 +155,10 @@ TEST_F(RpcScriptTest, AServiceWithoutAHandlerIsScriptedAndRecordedLikeAnyOther) 
 
     const auto calls = script().Calls();
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].method, "/pb.TradeService/CancelTrade");
+    EXPECT_EQ(calls[0].method, "/pb.GiftBoxService/GetGiftBoxHistoryList");
     ASSERT_NE(calls[0].request, nullptr);
-    const auto& request = dynamic_cast<const pb::CancelTradeRequest&>(*calls[0].request);
-    EXPECT_EQ(request.trade_id(), 17);
+    const auto& request = dynamic_cast<const pb::GetGiftBoxHistoryRequest&>(*calls[0].request);
+    EXPECT_EQ(request.offset_id(), "17");
     // Ordered by key, the entries of one key in the order sent.
     LocalServer::MetadataEntries ours;
     for (const auto& entry : calls[0].metadata)
