@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -548,6 +549,29 @@ TEST_F(TradeActionTest, TheHistoryCursorHoldsItsPlaceWhenAnEntryLeavesTheFilter)
     EXPECT_EQ(IdsOf(second), (std::vector<std::int64_t>{24}));
     EXPECT_FALSE(second.has_next());
     EXPECT_EQ(second.not_received_count(), 1);
+}
+
+// Times at the ends of the int64 range order and page like any other.
+TEST_F(TradeActionTest, ExtremeTimesOrderAndPageThroughTheCursor) {
+    const auto lowest = std::numeric_limits<std::int64_t>::min();
+    const auto highest = std::numeric_limits<std::int64_t>::max();
+    StartWith({{"page_size", 1},
+               {"listings", {Listing(30, "me", "PUBLIC", "lamp", {"hat"}, highest),
+                             Listing(31, "me", "PUBLIC", "lamp", {"hat"}, lowest)}},
+               {"history", {{"me", {Entry(40, "me", "", "CANCELED", false, highest)}}}}});
+    std::vector<std::int64_t> ids;
+    std::vector<std::string> cursors;
+    std::string offset;
+    for (int guard = 0; guard < 5; ++guard) {
+        const auto page = History("me", Filter::ALL, offset);
+        for (auto id : IdsOf(page)) ids.push_back(id);
+        cursors.push_back(page.next_offset_id());
+        if (!page.has_next()) break;
+        offset = page.next_offset_id();
+    }
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{40, 31}));
+    EXPECT_EQ(cursors, (std::vector<std::string>{"9223372036854775807:40", "-9223372036854775808:31"}));
+    EXPECT_EQ(MyListings("me"), (std::vector<std::int64_t>{30})) << "open until the end of time";
 }
 
 TEST_F(TradeActionTest, AScriptedReplyAnswersInsteadAndChangesNothing) {

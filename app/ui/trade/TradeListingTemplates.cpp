@@ -253,8 +253,11 @@ TradeListingView* BuildScreenOfListingScreen(Engine::Transform* parent) {
     Panel(chip, PaleAccentOfListingScreen, false);
     FillText(chip, 24, AccentOfListingScreen, Engine::TextAnchor::MiddleCenter, "↓ 交換 ↑");
     view->exchangeMark = exchange;
-    view->wishItemContent = Engine::Template<TradeWishItemContent>::Load(TradeWishItemContent::TemplatePath)
-                                .Instantiate(area->transform());
+    auto* wished = Engine::Template<TradeWishItemContent>::Load(TradeWishItemContent::TemplatePath)
+                       .Instantiate(area->transform());
+    // The body's one line holds the listing's rule at this size.
+    if (wished->bodyLabel) wished->bodyLabel->SetFontSize(20);
+    view->wishItemContent = wished;
 
     view->targetSelector = SelectorOfListingScreen(column);
 

@@ -1,5 +1,8 @@
 // The listings and history tabs of the trade top screen on the 750 x 1334 reference screen. The
-// history row: the item tile and its name block, the outcome, the own-listing and receipt marks,
+// listing card: the listed item, the wanted items, the audience and the cancel button. The
+// listings tab: a scrolled column of the hidden card template, the cards and the add slot; the
+// start bar with the limit texts at the bottom; the empty and the restricted blocks. The history
+// row: the item tile and its name block, the outcome, the own-listing and receipt marks,
 // the end time and the other party. The history tab: four filter buttons, the keeping note, the
 // list and the empty block.
 
@@ -11,7 +14,12 @@
 #include "app/ui/parts/ItemInfoContent.h"
 #include "app/ui/parts/PartsTemplates.h"
 #include "app/ui/trade/TradeTopHistoryListItem.h"
+#include "app/ui/trade/TradeListedItemContent.h"
+#include "app/ui/trade/TradeTargetContent.h"
 #include "app/ui/trade/TradeTopHistoryView.h"
+#include "app/ui/trade/TradeTopListingItemView.h"
+#include "app/ui/trade/TradeTopListingView.h"
+#include "app/ui/trade/TradeWishItemContent.h"
 #include "app/ui/trade/TradeUserInfoItem.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
@@ -21,6 +29,10 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "framework/ui/AsyncScrollListView/VerticalScroller.h"
 
@@ -116,6 +128,126 @@ Brivel::AsyncScrollListView::AsyncScrollListView* ListOfTab(Engine::Transform* p
     return list;
 }
 
+ExButton* ButtonOfTab(const char* name, Engine::Transform* parent, float x, float y, float width, float height,
+                      Engine::Color fill, Engine::Color ink, int fontSize, const char* label) {
+    Engine::GameObject* go = PlaceTopLeft(name, parent, x, y, width, height);
+    auto* button = go->AddComponent<ExButton>();
+    button->SetTargetGraphic(Panel(go, fill, true));
+    FillText(go, fontSize, ink, Engine::TextAnchor::MiddleCenter, label);
+    return button;
+}
+
+template <class T>
+T* BlockOfTab(const char* path, Engine::Transform* parent, float x, float y, float width, float height) {
+    T* block = Engine::Template<T>::Load(path).Instantiate(parent);
+    MoveTopLeft(block->gameObject(), x, y, width, height);
+    return block;
+}
+
+// ---- the listing card
+
+constexpr float CardWidthOfTab = 710;
+constexpr float CardHeightOfTab = 1220;
+
+TradeTopListingItemView* BuildListingCardOfTab(Engine::Transform* parent) {
+    Engine::GameObject* root = PlaceTopLeft("TradeTopListingItemView", parent, 0, 0, CardWidthOfTab, CardHeightOfTab);
+    root->SetActive(false);
+    auto* card = root->AddComponent<TradeTopListingItemView>();
+    Panel(root, PanelOfTab, false);
+    Engine::Transform* at = root->transform();
+    card->listedItemContent =
+        BlockOfTab<TradeListedItemContent>(TradeListedItemContent::TemplatePath, at, 20, 20, 670, 400);
+    card->wishItemContent = BlockOfTab<TradeWishItemContent>(TradeWishItemContent::TemplatePath, at, 20, 430, 670, 420);
+    card->targetContent = BlockOfTab<TradeTargetContent>(TradeTargetContent::TemplatePath, at, 20, 860, 670, 240);
+    card->cancelButton = ButtonOfTab("cancelButton", at, 20, 1110, 670, 90, PlateOfTab, InkOfTab, 28,
+                                     TradeTopListingItemView::CancelText);
+    root->SetActive(true);
+    return card;
+}
+
+// ---- the listings tab
+
+constexpr float StartBarHeightOfTab = 190;
+
+TradeTopListingView* BuildListingTabOfTab(Engine::Transform* parent) {
+    Engine::GameObject* root = Stretched("TradeTopListingView", parent);
+    root->SetActive(false);
+    auto* view = root->AddComponent<TradeTopListingView>();
+    Panel(root, PlateOfTab, false);
+    Engine::Transform* at = root->transform();
+
+    Engine::GameObject* viewport = Stretched("scrollView", at);
+    RectOf(viewport)->SetOffsetMin({0, StartBarHeightOfTab});
+    Panel(viewport, {1, 1, 1, 0}, true);
+    viewport->AddComponent<Engine::RectMask2D>();
+    Engine::GameObject* content = Engine::GameObject::CreateUI("listingItemRoot", viewport->transform());
+    Engine::RectTransform* rect = RectOf(content);
+    rect->SetAnchorMin({0.5f, 1});
+    rect->SetAnchorMax({0.5f, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetSizeDelta({750, 0});
+    auto* layout = content->AddComponent<Engine::VerticalLayoutGroup>();
+    layout->SetSpacing(20);
+    layout->SetPadding({20, 20, 20, 20});
+    layout->SetChildAlignment(Engine::TextAnchor::UpperCenter);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    content->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = viewport->AddComponent<Engine::ScrollRect>();
+    scroll->SetHorizontal(false);
+    scroll->SetVertical(true);
+    scroll->SetContent(rect);
+    view->listingItemRoot = content->transform();
+    // The card template comes first, so the cards follow it and the add slot follows them.
+    TradeTopListingItemView* model =
+        Engine::Template<TradeTopListingItemView>::Load(TradeTopListingItemView::TemplatePath).Instantiate(content->transform());
+    model->gameObject()->SetActive(false);
+    view->tmpItem = model;
+    Engine::GameObject* slot = PlaceTopLeft("addObject", content->transform(), 0, 0, CardWidthOfTab, 200);
+    Panel(slot, PaleAccentOfTab, false);
+    FillText(slot, 60, AccentOfTab, Engine::TextAnchor::MiddleCenter, "+");
+    slot->SetActive(false);
+    view->addObject = slot;
+
+    Engine::GameObject* bar = Stretched("startListingMultiButtonBg", at);
+    RectOf(bar)->SetAnchorMax({1, 0});
+    RectOf(bar)->SetOffsetMax({0, StartBarHeightOfTab});
+    Panel(bar, PanelOfTab, false);
+    view->startListingMultiButton = ButtonOfTab("startListingMultiButton", bar->transform(), 175, 20, 400, 90,
+                                                AccentOfTab, WhiteOfTab, 32, TradeTopListingView::StartListingText);
+    view->limitText = LabelOfTab("limitText", bar->transform(), 20, 120, 710, 50, 26, InkOfTab,
+                                 Engine::TextAnchor::MiddleCenter);
+    view->conditions2Text = LabelOfTab("conditions2Text", bar->transform(), 20, 120, 710, 50, 26, InkOfTab,
+                                       Engine::TextAnchor::MiddleCenter, TradeTopListingView::OneListingNote)
+                                ->gameObject();
+    bar->SetActive(false);
+    view->startListingMultiButtonBg = bar;
+
+    Engine::GameObject* none = Centered("noListingRoot", at, {710, 400});
+    Panel(none, PanelOfTab, false);
+    LabelOfTab("noListingText", none->transform(), 0, 40, 710, 60, 30, InkOfTab, Engine::TextAnchor::MiddleCenter,
+               TradeTopListingView::NoListingText);
+    view->startListingButton = ButtonOfTab("startListingButton", none->transform(), 155, 150, 400, 100, AccentOfTab,
+                                           WhiteOfTab, 32, TradeTopListingView::StartListingText);
+    view->tradeLimitText = LabelOfTab("tradeLimitText", none->transform(), 0, 290, 710, 60, 28, InkOfTab,
+                                      Engine::TextAnchor::MiddleCenter);
+    none->SetActive(false);
+    view->noListingRoot = none;
+
+    Engine::GameObject* cannot = Centered("cannotListingRoot", at, {710, 300});
+    Panel(cannot, PanelOfTab, false);
+    view->cannotListingDayText = LabelOfTab("cannotListingDayText", cannot->transform(), 0, 60, 710, 70, 34, AccentOfTab,
+                                            Engine::TextAnchor::MiddleCenter);
+    LabelOfTab("cannotListingText", cannot->transform(), 0, 150, 710, 70, 30, InkOfTab,
+               Engine::TextAnchor::MiddleCenter, TradeTopListingView::CannotListingText);
+    cannot->SetActive(false);
+    view->cannotListingRoot = cannot;
+    root->SetActive(true);
+    return view;
+}
+
 // ---- the history row
 
 TradeTopHistoryListItem* BuildHistoryRowOfTab(Engine::Transform* parent) {
@@ -202,6 +334,16 @@ void RegisterOfTab(const std::string& path, F builder) {
 }
 
 }  // namespace
+
+void TradeTopListingItemView::RegisterTemplate() {
+    TradeListedItemContent::RegisterTemplate();
+    RegisterOfTab(TradeTopListingItemView::TemplatePath, &BuildListingCardOfTab);
+}
+
+void TradeTopListingView::RegisterTemplate() {
+    TradeTopListingItemView::RegisterTemplate();
+    RegisterOfTab(TradeTopListingView::TemplatePath, &BuildListingTabOfTab);
+}
 
 void TradeTopHistoryListItem::RegisterTemplate() {
     TradeUserInfoItem::RegisterTemplate();

@@ -34,7 +34,7 @@ bool IsJoinedOf(const std::optional<Engine::Rx::ReadOnlyReactiveProperty<pb::Fan
     return status && status->Value() == pb::FanclubJoinStatus::JOINED;
 }
 
-void Show(const Engine::ObjectRef<Engine::GameObject>& object, bool show) {
+void ShowOfHistoryRow(const Engine::ObjectRef<Engine::GameObject>& object, bool show) {
     if (Engine::GameObject* go = object.Get()) go->SetActive(show);
 }
 
@@ -122,7 +122,7 @@ Engine::Task<void> TradeTopHistoryListItem::UpdateData(std::shared_ptr<AsyncList
         }
     }
 
-    Show(myListingTradeIcon, model->isMyListingTrade);
+    ShowOfHistoryRow(myListingTradeIcon, model->isMyListingTrade);
     // An end time outside the calendar reads as now rather than overflowing.
     if (tradeEndAtText)
         tradeEndAtText->SetText(TimeExtension::FormatDateTime(TimeUtility::ServerTimeToUtcDateTime(model->tradeEndTime)));
@@ -135,9 +135,9 @@ Engine::Task<void> TradeTopHistoryListItem::UpdateData(std::shared_ptr<AsyncList
         }));
     }
 
-    Show(hasReceivedIcon, !model->canReceive);
-    Show(notReceivedIcon, model->canReceive);
-    for (const TradeStatusItem& item : tradeStatusItems) Show(item.object, item.status == model->tradeStatus);
+    ShowOfHistoryRow(hasReceivedIcon, !model->canReceive);
+    ShowOfHistoryRow(notReceivedIcon, model->canReceive);
+    for (const TradeStatusItem& item : tradeStatusItems) ShowOfHistoryRow(item.object, item.status == model->tradeStatus);
 
     ForceRebuild();
     co_return;

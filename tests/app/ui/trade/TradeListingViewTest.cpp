@@ -360,11 +360,18 @@ TEST_F(TradeListingViewTest, TapsComeOutOfTheirStreams) {
     EXPECT_FALSE(view->Closed()) << "the back key only asks";
 }
 
-TEST_F(TradeListingViewTest, ADestroyedScreenIgnoresItsFlow) {
+TEST_F(TradeListingViewTest, AScreenClosedByAStepHandlerIgnoresItsFlowFromThenOn) {
     TradeListingView* view = OpenListing();
     ASSERT_NE(view, nullptr);
-    view->Dispose();
+    // As the flow's owner does once the step leaves the working range.
+    flow->listingStep
+        .Subscribe([view](ListingStepType step) {
+            if (step == ListingStepType::None && !view->Closed()) view->Dispose();
+        })
+        .AddTo(subscriptions);
+    flow->listingStep.SetValue(ListingStepType::None);
     clock.AdvanceFrames(3);
+    EXPECT_TRUE(view->Closed());
     Fill(ListingStepType::Confirm);
     flow->selectedUser.SetValue(User("Bea"));
     flow->listingTarget.SetValue(pb::TradeOpenType::PRIVATE);
