@@ -226,14 +226,27 @@ DEAL_CASES = [
       "detail title=出品期限切れ subtitle=- receive=hidden user=- end=2025/12/31 23:59",
       "wallet 30 70", "possess item-011 1"],
      ["receive error NONE"], [history_request("ALL"), 'rpc ReceiveTradeItem {"trade_id":"6"}']),
-    ("an own listing withdrawn by its trade id: that card goes and the other stays, the item and the fee "
-     "it held come back; a second tap while the first runs sends nothing and takes no other card",
+    ("an own listing withdrawn by its trade id: that card goes and the other stays, the add slot follows "
+     "the cards, the item and the fee it held come back; a second tap while the first runs sends nothing; "
+     "the last withdrawn leaves the empty block",
      DEAL_SEED, DEALS,
      "mylist print\nmylist load\nwait\nmylist print\nmylist cancel 7\nmylist cancel 7\nwait\nmylist print\n"
-     "possess item-014\nwallet\n",
-     ["mylist cards=-", "listingcount 2", "mylist cards=5,7", "listingcount 1", "mylist returned item-014",
-      "mylist cards=5", "possess item-014 1", "wallet 30 70"],
-     [], ["rpc GetMyTradeList {}", 'rpc CancelTrade {"trade_id":"7"}']),
+     "possess item-014\nwallet\nmylist cancel 5\nwait\nmylist print\n",
+     # No cards before the first load answers, and no empty block either.
+     ["mylist cards=- limittext=hidden note=hidden start=disabled addslot=hidden empty=false restricted=false",
+      "listingcount 2",
+      "mylist cards=5,7 limittext=出品可能数：3 note=hidden start=enabled addslot=3 empty=false restricted=false",
+      "listingcount 1", "mylist returned item-014",
+      "mylist cards=5 limittext=出品可能数：3 note=hidden start=enabled addslot=2 empty=false restricted=false",
+      "possess item-014 1", "wallet 30 70", "listingcount 0", "mylist returned item-017",
+      "mylist cards=- limittext=出品可能数：3 note=hidden start=enabled addslot=hidden empty=true restricted=false"],
+     [], ["rpc GetMyTradeList {}", 'rpc CancelTrade {"trade_id":"7"}', 'rpc CancelTrade {"trade_id":"5"}']),
+    ("a new listing takes the next trade id and, at the limit, the start button and the add slot go",
+     DEAL_SEED, DEALS, LIST_TO_CONFIRM + "listing next\nwait\nmylist load\nwait\nmylist print\n",
+     ["listing done", "listingcount 3",
+      "mylist cards=5,7,21 limittext=出品可能数：3 note=hidden start=disabled addslot=hidden empty=false "
+      "restricted=false"],
+     [], [listing_request(["item-004"]), "rpc GetMyTradeList {}"]),
     ("history filters: the user's listings, the trades taken, and a filter chosen during a page reloading "
      "once that page ends",
      DEAL_SEED, DEALS,

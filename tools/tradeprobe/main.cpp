@@ -57,6 +57,8 @@
 #include "app/ui/trade/TradeTargetSelectorItem.h"
 #include "app/ui/trade/TradeTargetContent.h"
 #include "app/ui/trade/TradeTopHistoryListItem.h"
+#include "app/ui/trade/TradeTopListingItemView.h"
+#include "app/ui/trade/TradeTopListingView.h"
 #include "app/ui/trade/TradeTradingView.h"
 #include "app/ui/trade/TradeListedItemContent.h"
 #include "app/ui/trade/TradeTopSearchListItem.h"
@@ -176,7 +178,11 @@ constexpr const char* Usage =
     "  trading print            -> trading step=STEP selected=ID|- next=enabled|disabled\n"
     "  mylist load              starts a load of the user's open listings, without waiting\n"
     "  mylist cancel TRADEID    taps the cancel of that trade id's card, without waiting\n"
-    "  mylist print             -> mylist cards=TRADEID,...|- (the listings tab's cards, in order)\n"
+    "  mylist print             -> mylist cards=TRADEID,...|- limittext=TEXT|hidden note=shown|hidden\n"
+    "                              start=enabled|disabled addslot=POS|hidden empty=B restricted=B (the\n"
+    "                              listings tab: its cards in order, the limit text, the one-listing note,\n"
+    "                              the start button, the add slot's place among the cards, the empty and\n"
+    "                              restricted blocks)\n"
     "  history init|more        starts a reload or a further page of the history, without waiting\n"
     "  history filter ALL|LISTING|TRADE|NOT_RECEIVED\n"
     "                           chooses the filter and starts a reload, without waiting\n"
@@ -336,6 +342,7 @@ public:
         if (wantedBlock) Engine::Object::Destroy(wantedBlock->gameObject());
         searchBinder.reset();
         if (searchView) Engine::Object::Destroy(searchView->gameObject());
+        if (myListView) Engine::Object::Destroy(myListView->gameObject());
         model->Dispose();
         app->Dispose();
         app.reset();
@@ -526,6 +533,21 @@ private:
         if (!searchView) throw Engine::InvalidOperationException("the search tab did not load");
         searchBinder = std::make_unique<Tamsine::UI::TradeTopSearchTabBinder>(searchView.Get(), model.get(), lifetime.Token());
         searchView->Reload(model->DataList());
+        // The listings tab, set up anew from each load or withdrawal as the top screen does.
+        Tamsine::UI::TradeTopListingView::RegisterTemplate();
+        myListView = Tamsine::UI::TradeTopListingView::Create(content);
+        if (!myListView) throw Engine::InvalidOperationException("the listings tab did not load");
+        myListModel->ViewModel()
+            .Subscribe([this](const Tamsine::Trade::TradeTopListingModel::Listings& listings) {
+                if (Tamsine::UI::TradeTopListingView* view = myListView.Get())
+                    view->Setup(listings, !commonInfo->IsTradeRestricted(), RestrictDay(), commonInfo->ListingLimit());
+            })
+            .AddTo(modelStreams);
+        myListView->OnCancelObservable()
+            .Subscribe([this](std::int64_t tradeId) {
+                Start(ReportReturned(this, myListModel->CancelListingAsync(tradeId, lifetime.Token())));
+            })
+            .AddTo(modelStreams);
     }
 
     void Start(Engine::Task<void> task) { running.push_back(std::move(task)); }
@@ -799,24 +821,41 @@ private:
             Start(myListModel->LoadListingAsync(lifetime.Token()));
         } else if (what == "cancel") {
             argumentsAre(1);
-            // As the cancel button of that card: the withdrawal names the card's trade id, never
-            // its place in the list.
+            // The cancel button of that listing's card: the withdrawal names the card's trade id,
+            // never its place in the list.
             const std::int64_t tradeId = ParseTradeId(words[2]);
-            bool carded = false;
-            if (const auto& listings = myListModel->ViewModel().Value())
-                for (const auto& card : *listings) carded = carded || (card && card->tradeId == tradeId);
-            if (!carded) throw UsageError{"no listing card of trade " + words[2] + " (mylist load, wait)"};
-            Start(ReportReturned(this, myListModel->CancelListingAsync(tradeId, lifetime.Token())));
+            Tamsine::UI::TradeTopListingItemView* card = nullptr;
+            for (auto* shown : myListView->ShownCards())
+                if (shown->Current() && shown->Current()->tradeId == tradeId) card = shown;
+            if (!card) throw UsageError{"no listing card of trade " + words[2] + " (mylist load, wait)"};
+            Tap(card->cancelButton.Get(), "cancel button");
         } else if (what == "print") {
             argumentsAre(0);
-            std::string cards;
-            if (const auto& listings = myListModel->ViewModel().Value())
-                for (const auto& card : *listings)
-                    if (card) cards += (cards.empty() ? "" : ",") + std::to_string(card->tradeId);
-            Print("mylist cards=" + (cards.empty() ? std::string("-") : cards));
+            PrintMyList();
         } else {
             throw UsageError{"mylist takes load, cancel or print: " + what};
         }
+    }
+
+    void PrintMyList() {
+        const Tamsine::UI::TradeTopListingView& view = *myListView;
+        const auto shown = [](const Engine::GameObject* object) { return object && object->activeInHierarchy(); };
+        std::string cards;
+        for (auto* card : view.ShownCards())
+            if (card->Current()) cards += (cards.empty() ? "" : ",") + std::to_string(card->Current()->tradeId);
+        std::string limit = "hidden";
+        for (const Tamsine::UI::ExTmpText* label : {view.limitText.Get(), view.tradeLimitText.Get()})
+            if (label && shown(label->gameObject()) && limit == "hidden") limit = OneLine(label->text());
+        Tamsine::UI::ExButton* start = view.startListingButton.Get();
+        if (!start || !shown(start->gameObject())) start = view.startListingMultiButton.Get();
+        const bool startEnabled = start && shown(start->gameObject()) && start->IsInteractable();
+        const Engine::GameObject* slot = view.addObject.Get();
+        Print("mylist cards=" + (cards.empty() ? std::string("-") : cards) + " limittext=" + limit +
+              " note=" + (shown(view.conditions2Text.Get()) ? "shown" : "hidden") +
+              " start=" + (startEnabled ? "enabled" : "disabled") +
+              " addslot=" + (shown(slot) ? std::to_string(slot->transform()->GetSiblingIndex()) : std::string("hidden")) +
+              " empty=" + TextOfBool(shown(view.noListingRoot.Get())) +
+              " restricted=" + TextOfBool(shown(view.cannotListingRoot.Get())));
     }
 
     static Engine::Task<void> ReportReturned(Probe* self, Engine::Task<std::vector<Tamsine::UserItemChange>> cancelling) {
@@ -1202,6 +1241,7 @@ private:
     Engine::CompositeDisposable modelStreams;
     Engine::ObjectRef<Tamsine::UI::TradeWishItemContent> wantedBlock;
     Engine::ObjectRef<Tamsine::UI::TradeTopSearchView> searchView;
+    Engine::ObjectRef<Tamsine::UI::TradeTopListingView> myListView;
     std::unique_ptr<Tamsine::UI::TradeTopSearchTabBinder> searchBinder;
     std::size_t callsSeen = 0;
     bool scriptStarted = false;
