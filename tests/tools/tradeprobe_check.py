@@ -5,6 +5,7 @@ history and receipt flows through tradeprobe.
 Usage: tradeprobe_check.py BIN_DIR MASTER_DIR
 """
 
+import json
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
@@ -247,6 +248,17 @@ DEAL_CASES = [
       "mylist cards=5,7,21 limittext=出品可能数：3 note=hidden start=disabled addslot=hidden empty=false "
       "restricted=false"],
      [], [listing_request(["item-004"]), "rpc GetMyTradeList {}"]),
+    # (the listing limit, the restriction) -> the tab after a load with two own listings open.
+    *[(f"the listings tab with limit {limit}{' restricted' if restricted else ''}",
+       DEAL_SEED, {"listingLimit": limit, "isTradeRestricted": restricted}, "mylist load\nwait\nmylist print\n",
+       [f"mylist {shown}"], [], ["rpc GetMyTradeList {}"])
+      for limit, restricted, shown in [
+          # One listing at a time: the note instead of the count, no second start button.
+          (1, False, "cards=5,7 limittext=hidden note=shown start=disabled addslot=hidden empty=false "
+                     "restricted=false"),
+          (2, False, "cards=5,7 limittext=出品可能数：2 note=hidden start=disabled addslot=hidden empty=false "
+                     "restricted=false"),
+      ]],
     ("history filters: the user's listings, the trades taken, and a filter chosen during a page reloading "
      "once that page ends",
      DEAL_SEED, DEALS,
@@ -289,8 +301,15 @@ BAD = [
 
 def check_deal(probe, base, case):
     name, seed, trades, script, wanted, absent, calls = case
-    arguments = [str(seed) if a == str(SEED) else str(trades) if a == str(TRADES) else a for a in base]
-    return check_case(probe, arguments, (name, [], script, wanted, absent, calls))
+    with tempfile.TemporaryDirectory() as folder:
+        if isinstance(trades, dict):
+            # The deals with these members of the information changed.
+            data = json.loads(DEALS.read_text(encoding="utf-8"))
+            data["info"].update(trades)
+            trades = Path(folder) / "trades.json"
+            trades.write_text(json.dumps(data), encoding="utf-8")
+        arguments = [str(seed) if a == str(SEED) else str(trades) if a == str(TRADES) else a for a in base]
+        return check_case(probe, arguments, (name, [], script, wanted, absent, calls))
 
 
 def check_case(probe, base, case):
