@@ -57,6 +57,7 @@
 #include "app/ui/trade/TradeTargetSelectorItem.h"
 #include "app/ui/trade/TradeTargetContent.h"
 #include "app/ui/trade/TradeTopHistoryListItem.h"
+#include "app/ui/trade/TradeTopHistoryView.h"
 #include "app/ui/trade/TradeTopListingItemView.h"
 #include "app/ui/trade/TradeTopListingView.h"
 #include "app/ui/trade/TradeTradingView.h"
@@ -185,7 +186,8 @@ constexpr const char* Usage =
     "                              restricted blocks)\n"
     "  history init|more        starts a reload or a further page of the history, without waiting\n"
     "  history filter ALL|LISTING|TRADE|NOT_RECEIVED\n"
-    "                           chooses the filter and starts a reload, without waiting\n"
+    "                           taps the history tab's filter button: the filter is chosen and a\n"
+    "                           reload starts, without waiting\n"
     "  history print            -> hrow ROWID TRADEID status=S receive=B item=ID|- user=MID|-  (per row)\n"
     "  detail TRADEID           opens the history detail of that history row, or of the last trade's\n"
     "                           entry; an open detail shows it in place\n"
@@ -343,6 +345,7 @@ public:
         searchBinder.reset();
         if (searchView) Engine::Object::Destroy(searchView->gameObject());
         if (myListView) Engine::Object::Destroy(myListView->gameObject());
+        if (historyView) Engine::Object::Destroy(historyView->gameObject());
         model->Dispose();
         app->Dispose();
         app.reset();
@@ -533,6 +536,20 @@ private:
         if (!searchView) throw Engine::InvalidOperationException("the search tab did not load");
         searchBinder = std::make_unique<Tamsine::UI::TradeTopSearchTabBinder>(searchView.Get(), model.get(), lifetime.Token());
         searchView->Reload(model->DataList());
+        // The history tab over the model's rows; a filter button chooses its filter and reloads.
+        Tamsine::UI::TradeTopHistoryView::RegisterTemplate();
+        historyView = Tamsine::UI::TradeTopHistoryView::Create(content);
+        if (!historyView) throw Engine::InvalidOperationException("the history tab did not load");
+        historyView->Reload(historyModel->DataList());
+        historyView->SetHistoryExpireText(commonInfo->HistoryExpireDays());
+        historyView->SetFilterSelected(historyModel->FilterType().Value());
+        historyView->FilterObservable()
+            .Subscribe([this](pb::GetTradeHistoryListRequest::FilterType type) {
+                historyModel->ChangeFilterType(type);
+                if (Tamsine::UI::TradeTopHistoryView* view = historyView.Get()) view->SetFilterSelected(type);
+                Start(historyModel->LoadTradeHistoryAsync(true, lifetime.Token()));
+            })
+            .AddTo(modelStreams);
         // The listings tab, set up anew from each load or withdrawal as the top screen does.
         Tamsine::UI::TradeTopListingView::RegisterTemplate();
         myListView = Tamsine::UI::TradeTopListingView::Create(content);
@@ -1021,9 +1038,11 @@ private:
             pb::GetTradeHistoryListRequest::FilterType type{};
             if (!pb::GetTradeHistoryListRequest::FilterType_Parse(words[2], &type))
                 throw UsageError{"history filter takes ALL, LISTING, TRADE or NOT_RECEIVED: " + words[2]};
-            // As the tab's filter buttons: the filter changes and a reload starts.
-            historyModel->ChangeFilterType(type);
-            Start(historyModel->LoadTradeHistoryAsync(true, lifetime.Token()));
+            Tamsine::UI::ExButton* button = nullptr;
+            for (const auto& item : historyView->filterItems)
+                if (item.filterType == type) button = item.button.Get();
+            if (!button) throw UsageError{"history filter takes ALL, LISTING, TRADE or NOT_RECEIVED: " + words[2]};
+            Tap(button, "filter button");
         } else if (what == "print") {
             argumentsAre(0);
             for (int i = 0; i < historyModel->DataList().Count(); ++i) {
@@ -1242,6 +1261,7 @@ private:
     Engine::ObjectRef<Tamsine::UI::TradeWishItemContent> wantedBlock;
     Engine::ObjectRef<Tamsine::UI::TradeTopSearchView> searchView;
     Engine::ObjectRef<Tamsine::UI::TradeTopListingView> myListView;
+    Engine::ObjectRef<Tamsine::UI::TradeTopHistoryView> historyView;
     std::unique_ptr<Tamsine::UI::TradeTopSearchTabBinder> searchBinder;
     std::size_t callsSeen = 0;
     bool scriptStarted = false;
