@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -235,6 +236,20 @@ TEST_F(TradeListingTabTest, ACancelTapWithdrawsThatCardsListingAndThePoolIsReuse
     EXPECT_TRUE(view->ShownCards().empty());
     EXPECT_TRUE(Shown(view->noListingRoot.Get()));
     EXPECT_EQ(view->listingItemViews.size(), pooled) << "cards come from the pool";
+}
+
+TEST_F(TradeListingTabTest, DeadlinesAtTheInt64ExtremesStillDrawACard) {
+    Install();
+    auto reply = std::make_shared<pb::GetMyTradeListResponse>();
+    *reply->add_trade_list() = OpenListing(3, "dress");
+    *reply->add_trade_list() = OpenListing(4, "hat");
+    reply->mutable_trade_list(0)->set_expire_time(INT64_MAX);
+    reply->mutable_trade_list(1)->set_expire_time(INT64_MIN);
+    server->rpcScript().ForceNextReply(MyListMethod, reply);
+    LoadListings();
+    clock.AdvanceFrames(2);
+    ASSERT_EQ(ShownIds(), (std::vector<std::int64_t>{3, 4}));
+    for (auto* card : view->ShownCards()) EXPECT_FALSE(card->listedItemContent->expireTimeLabel->text().empty());
 }
 
 TEST_F(TradeListingTabTest, ClosingTheScreenWhileAWithdrawalIsPendingIsSafe) {
