@@ -252,6 +252,24 @@ TEST_F(TradeListingTabTest, DeadlinesAtTheInt64ExtremesStillDrawACard) {
     for (auto* card : view->ShownCards()) EXPECT_FALSE(card->listedItemContent->expireTimeLabel->text().empty());
 }
 
+TEST_F(TradeListingTabTest, ATapThatClosesTheScreenIsSafe) {
+    file.listings = {OpenListing(3, "dress", Self, pb::TradeOpenType::PRIVATE, "fr"), OpenListing(5, "hat")};
+    Open();
+    view->OpenProfileObservable()
+        .Subscribe([&](int) {
+            // The profile screen replaces the top screen.
+            Engine::Object::DestroyImmediate(hostObject.Get());
+            view = nullptr;
+        })
+        .AddTo(subscriptions);
+    Tap(view->ShownCards()[0]->targetContent->userInfoItemButton.Get());
+    EXPECT_EQ(profiles, std::vector<int>{0});
+    EXPECT_FALSE(hostObject);
+    // The model goes on without the screen.
+    EXPECT_EQ(Cancel(5).size(), 1u);
+    EXPECT_EQ(CardIds(), std::vector<std::int64_t>{3});
+}
+
 TEST_F(TradeListingTabTest, ClosingTheScreenWhileAWithdrawalIsPendingIsSafe) {
     file.listings = {OpenListing(5, "dress")};
     Open();
