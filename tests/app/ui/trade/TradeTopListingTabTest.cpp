@@ -139,6 +139,7 @@ TEST_F(TradeListingTabTest, TheStatesFollowTheCardsTheLimitAndTheRestriction) {
         {"limit 1, nothing listed", 0, 1, true, true, false, false, false, false, false, true, false},
         {"limit 1, one listed", 1, 1, true, false, true, false, false, false, false, true, false},
         {"2 of 3", 2, 3, true, false, true, true, true, true, true, false, false},
+        {"2 listed, restricted", 2, 3, false, false, false, false, false, false, true, false, true},
         {"3 of 3", 3, 3, true, false, true, true, false, false, true, false, false},
     };
     for (const Case& c : cases) {
