@@ -103,6 +103,7 @@ Engine::Task<std::vector<UserItemChange>> TradeTopListingModel::CancelCore(std::
         self->cancelErrorSubject.OnNext(pb::CancelTradeResponse::NONE);
         co_return std::vector<UserItemChange>{};
     }
+    if (!self->cancelling.insert(tradeId).second) co_return std::vector<UserItemChange>{};
     auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({token, self->cts.Token()});
     auto args = std::make_shared<const Brivel::Net::RequestArgs>(Brivel::Net::RequestFlag::Default, linked.Token());
     pb::CancelTradeRequest request;
@@ -111,6 +112,7 @@ Engine::Task<std::vector<UserItemChange>> TradeTopListingModel::CancelCore(std::
         client->TradeService().CancelTradeAsync(std::move(request), std::move(args));
     const auto result = co_await sending;
     if (!*alive) co_return std::vector<UserItemChange>{};
+    self->cancelling.erase(tradeId);
     if (result.HasError() || !result.Result || linked.IsCancellationRequested()) {
         self->cancelErrorSubject.OnNext(pb::CancelTradeResponse::NONE);
         co_return std::vector<UserItemChange>{};

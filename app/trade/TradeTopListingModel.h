@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/trade/TradeTopListingViewModel.h"
@@ -67,7 +68,8 @@ public:
     Engine::Task<void> LoadListingAsync(Engine::CancellationToken token);
     // Withdraws the listing of that trade id; the card of that id goes on SUCCESS and on
     // NOT_FOUND_TRADE (it is gone on the server either way). Answers the returned items, each as
-    // the change the inventory made, only those that added one or more.
+    // the change the inventory made, only those that added one or more. A second withdrawal of a
+    // listing whose first is still answering is dropped (a double tap reports no failure).
     Engine::Task<std::vector<UserItemChange>> CancelListingAsync(std::int64_t tradeId, Engine::CancellationToken token);
 
     void Dispose();
@@ -92,6 +94,8 @@ private:
     Engine::Rx::Subject<int> listingCountSubject;
     Engine::Rx::ReactiveProperty<bool> isLoading{false};
     Engine::CancellationTokenSource cts;
+    // Trade ids of the withdrawals waiting for their answer.
+    std::set<std::int64_t> cancelling;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

@@ -82,7 +82,8 @@ void TradeTopListingView::Setup(const Listings& viewModels, bool canListing, int
 
     const bool hasCards = viewModels && !viewModels->empty();
     ShowOfListingTab(noListingRoot, viewModels && viewModels->empty() && canListing);
-    ShowOfListingTab(startListingMultiButtonBg, hasCards);
+    // The start bar goes with the cards: a restricted user sees neither, only why.
+    ShowOfListingTab(startListingMultiButtonBg, hasCards && canListing);
     ShowOfListingTab(cannotListingRoot, !canListing);
     if (cannotListingDayText) cannotListingDayText->SetText(RestrictDayText(restrictDay));
     if (!hasCards || !canListing) return;

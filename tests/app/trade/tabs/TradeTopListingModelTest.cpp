@@ -177,6 +177,28 @@ TEST_F(ListingModelTest, OnlyItemsTheInventoryGainedAreReturned) {
     EXPECT_EQ(Total(), "15");
 }
 
+TEST_F(ListingModelTest, ASecondWithdrawalWhileTheFirstIsAnsweringIsDropped) {
+    file.listings = {OpenListing(5, "dress"), OpenListing(8, "hat")};
+    Install();
+    LoadListings();
+    Hold(CancelMethod);
+    auto first = listing->CancelListingAsync(5, {});
+    ASSERT_TRUE(Settle([&] { return server->rpcScript().HeldCount(CancelMethod) > 0; }));
+    auto second = listing->CancelListingAsync(5, {});
+    EXPECT_TRUE(second.IsCompleted());
+    EXPECT_TRUE(second.Result().empty());
+    server->rpcScript().Release(CancelMethod);
+    ASSERT_TRUE(Settle([&] { return first.IsCompleted(); }));
+    EXPECT_EQ(first.Result().size(), 1u);
+    EXPECT_EQ(CallsOf(CancelMethod), 1u);
+    EXPECT_TRUE(cancelErrors.empty());
+    EXPECT_EQ(Owned("dress"), 2);
+    // Once answered, the id may be sent again: the server says it is gone.
+    EXPECT_TRUE(Cancel(5).empty());
+    EXPECT_EQ(cancelErrors, std::vector<pb::CancelTradeResponse::ResultType>{pb::CancelTradeResponse::NOT_FOUND_TRADE});
+    EXPECT_EQ(CardIds(), std::vector<std::int64_t>{8});
+}
+
 TEST_F(ListingModelTest, WithoutListingsOrAClientAWithdrawalSendsNothing) {
     file.listings = {OpenListing(5, "dress")};
     Install();

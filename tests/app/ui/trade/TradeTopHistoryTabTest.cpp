@@ -57,10 +57,13 @@ protected:
         // As the presenter drives the tab.
         view->SetHistoryExpireText(10);
         history->FilterType()
-            .Subscribe([this](TradeTopHistoryView::Filter type) { view->SetFilterSelected(type); })
+            .Subscribe([this](TradeTopHistoryView::Filter type) {
+                if (hostObject) view->SetFilterSelected(type);
+            })
             .AddTo(subscriptions);
+        // The presenter's bindings end with the screen; these stand in for them.
         const auto empty = [this](auto&&) {
-            view->SetNoItem(!history->IsLoading().Value() && history->DataList().Count() == 0);
+            if (hostObject) view->SetNoItem(!history->IsLoading().Value() && history->DataList().Count() == 0);
         };
         history->IsLoading().Subscribe(empty).AddTo(subscriptions);
         history->DataList().ObserveCountChanged().Subscribe(empty).AddTo(subscriptions);
@@ -265,6 +268,24 @@ TEST_F(TradeHistoryTabTest, EndTimesAtTheInt64ExtremesStillDrawARow) {
     Open();
     ASSERT_EQ(Cells().size(), 2u);
     for (auto* cell : Cells()) EXPECT_FALSE(cell->tradeEndAtText->text().empty());
+}
+
+TEST_F(TradeHistoryTabTest, ATapThatClosesTheScreenIsSafe) {
+    SeedRows(file);
+    Install();
+    Open();
+    ASSERT_NE(CellOf(12), nullptr);
+    view->SelectObservable()
+        .Subscribe([&](const TradeTopHistoryView::ViewModel&) {
+            // The receipt screen replaces the top screen.
+            Engine::Object::DestroyImmediate(hostObject.Get());
+        })
+        .AddTo(subscriptions);
+    Tap(CellOf(12)->selectButton.Get());
+    EXPECT_EQ(tapped, std::vector<std::int64_t>{12});
+    EXPECT_FALSE(hostObject);
+    LoadHistory(true);
+    EXPECT_EQ(HistoryIds().size(), 4u);
 }
 
 TEST_F(TradeHistoryTabTest, ClosingTheScreenDuringAPageLeavesNothingBehind) {

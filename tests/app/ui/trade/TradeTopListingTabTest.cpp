@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -138,6 +139,7 @@ TEST_F(TradeListingTabTest, TheStatesFollowTheCardsTheLimitAndTheRestriction) {
         {"limit 1, nothing listed", 0, 1, true, true, false, false, false, false, false, true, false},
         {"limit 1, one listed", 1, 1, true, false, true, false, false, false, false, true, false},
         {"2 of 3", 2, 3, true, false, true, true, true, true, true, false, false},
+        {"2 listed, restricted", 2, 3, false, false, false, false, false, false, true, false, true},
         {"3 of 3", 3, 3, true, false, true, true, false, false, true, false, false},
     };
     for (const Case& c : cases) {
@@ -235,6 +237,38 @@ TEST_F(TradeListingTabTest, ACancelTapWithdrawsThatCardsListingAndThePoolIsReuse
     EXPECT_TRUE(view->ShownCards().empty());
     EXPECT_TRUE(Shown(view->noListingRoot.Get()));
     EXPECT_EQ(view->listingItemViews.size(), pooled) << "cards come from the pool";
+}
+
+TEST_F(TradeListingTabTest, DeadlinesAtTheInt64ExtremesStillDrawACard) {
+    Install();
+    auto reply = std::make_shared<pb::GetMyTradeListResponse>();
+    *reply->add_trade_list() = OpenListing(3, "dress");
+    *reply->add_trade_list() = OpenListing(4, "hat");
+    reply->mutable_trade_list(0)->set_expire_time(INT64_MAX);
+    reply->mutable_trade_list(1)->set_expire_time(INT64_MIN);
+    server->rpcScript().ForceNextReply(MyListMethod, reply);
+    LoadListings();
+    clock.AdvanceFrames(2);
+    ASSERT_EQ(ShownIds(), (std::vector<std::int64_t>{3, 4}));
+    for (auto* card : view->ShownCards()) EXPECT_FALSE(card->listedItemContent->expireTimeLabel->text().empty());
+}
+
+TEST_F(TradeListingTabTest, ATapThatClosesTheScreenIsSafe) {
+    file.listings = {OpenListing(3, "dress", Self, pb::TradeOpenType::PRIVATE, "fr"), OpenListing(5, "hat")};
+    Open();
+    view->OpenProfileObservable()
+        .Subscribe([&](int) {
+            // The profile screen replaces the top screen.
+            Engine::Object::DestroyImmediate(hostObject.Get());
+            view = nullptr;
+        })
+        .AddTo(subscriptions);
+    Tap(view->ShownCards()[0]->targetContent->userInfoItemButton.Get());
+    EXPECT_EQ(profiles, std::vector<int>{0});
+    EXPECT_FALSE(hostObject);
+    // The model goes on without the screen.
+    EXPECT_EQ(Cancel(5).size(), 1u);
+    EXPECT_EQ(CardIds(), std::vector<std::int64_t>{3});
 }
 
 TEST_F(TradeListingTabTest, ClosingTheScreenWhileAWithdrawalIsPendingIsSafe) {
