@@ -35,64 +35,26 @@ TradeTopHistoryModel::~TradeTopHistoryModel() { Dispose(); }
 
 void TradeTopHistoryModel::Dispose() {
     *alive = false;
-    pendingReload.reset();
+    paging.pendingReload.reset();
     if (!cts.IsCancellationRequested()) cts.Cancel();
 }
 
 Engine::Task<void> TradeTopHistoryModel::LoadTradeHistoryAsync(bool init, Engine::CancellationToken token) {
-    return LoadCore(alive, this, init, token);
-}
-
-Engine::Task<void> TradeTopHistoryModel::LoadCore(std::shared_ptr<bool> alive, TradeTopHistoryModel* self, bool init,
-                                                  Engine::CancellationToken token) {
-    if (!*alive) co_return;
-    if (self->isLoading.Value()) {
-        // The rows of the running page belong to the old filter: its reload must not be lost.
-        if (init) self->pendingReload = token;
-        co_return;
-    }
-    // The reload that replaces a page is sent from inside that page's answer, while the client
-    // still holds the answered call: with the same filter it would be refused as its duplicate.
-    bool replacesAnsweredPage = false;
-    while (true) {
-        self->isLoading.SetValue(true);
-        if (init) {
-            self->dataList.Clear();
-            self->hasNext = true;
-            self->offsetId.clear();
-        }
-        std::shared_ptr<Brivel::Net::IGrpcClient> client = self->getClient ? self->getClient() : nullptr;
-        if (self->hasNext && client && !token.IsCancellationRequested()) {
-            auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({token, self->cts.Token()});
-            const auto flags = replacesAnsweredPage
-                                   ? Brivel::Net::RequestFlag::Default | Brivel::Net::RequestFlag::AllowDuplicate
-                                   : Brivel::Net::RequestFlag::Default;
-            auto args = std::make_shared<const Brivel::Net::RequestArgs>(flags, linked.Token());
+    PagedListSource<pb::GetTradeHistoryListResponse> source{
+        getClient, [this] { dataList.Clear(); },
+        [this](Brivel::Net::IGrpcClient& client, std::shared_ptr<const Brivel::Net::RequestArgs> args) {
             pb::GetTradeHistoryListRequest request;
-            request.set_offset_id(self->offsetId);
-            request.set_filter_type(self->filterType.Value());
-            Engine::Task<Brivel::Net::RpcResult<pb::GetTradeHistoryListResponse>> sending =
-                client->TradeService().GetTradeHistoryListAsync(std::move(request), std::move(args));
-            const auto result = co_await sending;
-            if (!*alive) co_return;
-            // A reload asked for meanwhile replaces this page.
-            if (!self->pendingReload && !result.HasError() && result.Result && !linked.IsCancellationRequested()) {
-                self->AddRows(*result.Result);
-                if (!*alive) co_return;
-            }
-        }
-        if (!self->pendingReload) break;
-        token = *self->pendingReload;
-        self->pendingReload.reset();
-        init = true;
-        replacesAnsweredPage = true;
-    }
-    self->isLoading.SetValue(false);
+            request.set_offset_id(paging.offsetId);
+            request.set_filter_type(filterType.Value());
+            return client.TradeService().GetTradeHistoryListAsync(std::move(request), std::move(args));
+        },
+        [this](const pb::GetTradeHistoryListResponse& page) { AddRows(page); }};
+    return LoadPagedList(alive, &paging, std::move(source), init, token, cts.Token());
 }
 
 void TradeTopHistoryModel::AddRows(const pb::GetTradeHistoryListResponse& response) {
-    offsetId = response.next_offset_id();
-    hasNext = response.has_next();
+    paging.offsetId = response.next_offset_id();
+    paging.hasNext = response.has_next();
     const int count = std::min(response.trade_history_list_size(), MaxRowsOfPage);
     if (response.trade_history_list_size() > MaxRowsOfPage)
         Brivel::R7Debug::LogWarning("trade history page of " + std::to_string(response.trade_history_list_size()) +

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/trade/PagedListLoad.h"
 #include "app/trade/TradeTopHistoryViewModel.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/ReactiveCollection.h"
@@ -59,7 +60,7 @@ public:
 
     Engine::Rx::ReadOnlyReactiveProperty<Filter> FilterType() const { return filterType; }
     const RowCollection& DataList() const { return dataList; }
-    Engine::Rx::ReadOnlyReactiveProperty<bool> IsLoading() const { return isLoading; }
+    Engine::Rx::ReadOnlyReactiveProperty<bool> IsLoading() const { return paging.isLoading; }
     // Once per page that answers.
     Engine::Rx::Observable<int> NotReceivedTradeCountObservable() const { return notReceivedTradeCountSubject; }
     Engine::Rx::Observable<int> ListingCountObservable() const { return listingCountSubject; }
@@ -76,8 +77,6 @@ public:
     void Dispose();
 
 private:
-    static Engine::Task<void> LoadCore(std::shared_ptr<bool> alive, TradeTopHistoryModel* self, bool init,
-                                       Engine::CancellationToken token);
     void AddRows(const pb::GetTradeHistoryListResponse& response);
 
     GetClient getClient;
@@ -88,16 +87,12 @@ private:
     UserFanModel* userFanModel;
     const ClientUser::IReadOnlyClientUserAvatarModel* userAvatarModel;
     Engine::Rx::ReactiveProperty<Filter> filterType{pb::GetTradeHistoryListRequest::ALL};
-    std::string offsetId;
-    bool hasNext = true;
     std::uint64_t id = 0;
     RowCollection dataList;
-    Engine::Rx::ReactiveProperty<bool> isLoading{false};
+    PagedListState paging;
     Engine::Rx::Subject<int> notReceivedTradeCountSubject;
     Engine::Rx::Subject<int> listingCountSubject;
     Engine::CancellationTokenSource cts;
-    // A reload asked for while a page loads, with the token it was asked with.
-    std::optional<Engine::CancellationToken> pendingReload;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

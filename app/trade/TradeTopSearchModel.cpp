@@ -43,58 +43,23 @@ TradeTopSearchModel::~TradeTopSearchModel() { Dispose(); }
 
 void TradeTopSearchModel::Dispose() {
     *alive = false;
-    pendingReload.reset();
+    paging.pendingReload.reset();
     if (!cts.IsCancellationRequested()) cts.Cancel();
 }
 
 Engine::Task<void> TradeTopSearchModel::LoadSearchAsync(bool init, Engine::CancellationToken token) {
-    return LoadCore(alive, this, init, token);
-}
-
-Engine::Task<void> TradeTopSearchModel::LoadCore(std::shared_ptr<bool> alive, TradeTopSearchModel* self, bool init,
-                                                 Engine::CancellationToken token) {
-    if (!*alive) co_return;
-    if (self->isLoading.Value()) {
-        // A reload must not be lost: the rows of the running page belong to the old settings.
-        if (init) self->pendingReload = token;
-        co_return;
-    }
-    // The reload that replaces a page is sent from inside that page's answer, while the client
-    // still holds the answered call: with the same settings it would be refused as its duplicate.
-    bool replacesAnsweredPage = false;
-    while (true) {
-        self->isLoading.SetValue(true);
-        if (init) {
-            self->dataList.Clear();
-            self->hasMore = true;
-            self->offsetId.clear();
-        }
-        std::shared_ptr<Brivel::Net::IGrpcClient> client = self->getClient ? self->getClient() : nullptr;
-        if (self->hasMore && client && !token.IsCancellationRequested()) {
-            auto linked = Engine::CancellationTokenSource::CreateLinkedTokenSource({token});
-            const auto flags = replacesAnsweredPage ? Brivel::Net::RequestFlag::Default | Brivel::Net::RequestFlag::AllowDuplicate
-                                                    : Brivel::Net::RequestFlag::Default;
-            auto args = std::make_shared<const Brivel::Net::RequestArgs>(flags, linked.Token());
-            Engine::Task<Brivel::Net::RpcResult<pb::GetTradeListResponse>> sending =
-                client->TradeService().GetTradeListAsync(self->BuildRequest(), std::move(args));
-            const auto result = co_await sending;
-            if (!*alive) co_return;
-            // A reload asked for meanwhile replaces this page.
-            if (!self->pendingReload && !result.HasError() && result.Result && !linked.IsCancellationRequested())
-                self->AddRows(*result.Result);
-        }
-        if (!self->pendingReload) break;
-        token = *self->pendingReload;
-        self->pendingReload.reset();
-        init = true;
-        replacesAnsweredPage = true;
-    }
-    self->isLoading.SetValue(false);
+    PagedListSource<pb::GetTradeListResponse> source{
+        getClient, [this] { dataList.Clear(); },
+        [this](Brivel::Net::IGrpcClient& client, std::shared_ptr<const Brivel::Net::RequestArgs> args) {
+            return client.TradeService().GetTradeListAsync(BuildRequest(), std::move(args));
+        },
+        [this](const pb::GetTradeListResponse& page) { AddRows(page); }};
+    return LoadPagedList(alive, &paging, std::move(source), init, token, cts.Token());
 }
 
 pb::GetTradeListRequest TradeTopSearchModel::BuildRequest() const {
     pb::GetTradeListRequest request;
-    request.set_offset_id(offsetId);
+    request.set_offset_id(paging.offsetId);
     request.set_sort_type(filterViewModel->IsAsc().Value() ? pb::GetTradeListRequest::ASC : pb::GetTradeListRequest::DESC);
     request.set_only_can_trade(onlyCanTrade.Value());
     const auto type = filterViewModel->FilterType().Value();
@@ -107,8 +72,8 @@ pb::GetTradeListRequest TradeTopSearchModel::BuildRequest() const {
 }
 
 void TradeTopSearchModel::AddRows(const pb::GetTradeListResponse& response) {
-    offsetId = response.next_offset_id();
-    hasMore = response.has_next();
+    paging.offsetId = response.next_offset_id();
+    paging.hasNext = response.has_next();
     const int count = std::min(response.trade_list_size(), MaxRowsOfPage);
     if (response.trade_list_size() > MaxRowsOfPage)
         Brivel::R7Debug::LogWarning("trade list page of " + std::to_string(response.trade_list_size()) +

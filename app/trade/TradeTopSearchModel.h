@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/trade/PagedListLoad.h"
 #include "app/trade/TradeFilterViewModel.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/ReactiveCollection.h"
@@ -59,7 +60,7 @@ public:
 
     Engine::Rx::ReadOnlyReactiveProperty<bool> OnlyCanTrade() const { return onlyCanTrade; }
     const RowCollection& DataList() const { return dataList; }
-    Engine::Rx::ReadOnlyReactiveProperty<bool> IsLoading() const { return isLoading; }
+    Engine::Rx::ReadOnlyReactiveProperty<bool> IsLoading() const { return paging.isLoading; }
     // Whether the applied filter differs from the defaults; the current answer first.
     Engine::Rx::Observable<bool> IsFilterApplied() const { return filterViewModel->IsChangedFromDefaultValue(); }
     const IReadOnlyTradeFilterViewModel& AppliedFilter() const { return *filterViewModel; }
@@ -87,8 +88,6 @@ public:
     void Dispose();
 
 private:
-    static Engine::Task<void> LoadCore(std::shared_ptr<bool> alive, TradeTopSearchModel* self, bool init,
-                                       Engine::CancellationToken token);
     pb::GetTradeListRequest BuildRequest() const;
     void AddRows(const pb::GetTradeListResponse& response);
     std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData> ConvertRow(const pb::TradeInfo& info);
@@ -104,14 +103,10 @@ private:
     Engine::Rx::ReactiveProperty<bool> onlyCanTrade{true};
     std::unique_ptr<TradeFilterViewModel> filterViewModel;
     std::unique_ptr<TradeFilterViewModel> tempFilterViewModel;
-    std::string offsetId;
-    bool hasMore = true;
     std::uint64_t id = 0;
     Engine::CancellationTokenSource cts;
     RowCollection dataList;
-    Engine::Rx::ReactiveProperty<bool> isLoading{false};
-    // A reload asked for while a page loads, with the token it was asked with.
-    std::optional<Engine::CancellationToken> pendingReload;
+    PagedListState paging;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

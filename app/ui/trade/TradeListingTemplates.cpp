@@ -21,6 +21,7 @@
 #include "app/ui/trade/TradeTargetContent.h"
 #include "app/ui/trade/TradeTargetSelector.h"
 #include "app/ui/trade/TradeTargetSelectorItem.h"
+#include "app/ui/trade/TradeTemplateParts.h"
 #include "app/ui/trade/TradeUserInfoItem.h"
 #include "app/ui/trade/TradeWishItemContent.h"
 #include "app/ui/widget/ExTmpText.h"
@@ -42,6 +43,8 @@ namespace Tamsine::UI {
 
 namespace {
 
+namespace TradeParts = TradeTemplateParts;
+
 constexpr float ScreenWidthOfListingScreen = 750;
 constexpr float BlockWidthOfListingScreen = 670;
 constexpr float HeaderHeightOfListingScreen = 100;
@@ -49,13 +52,7 @@ constexpr float SpacingOfListingScreen = 20;
 constexpr float NextHeightOfListingScreen = 100;
 
 constexpr Engine::Color BackdropOfListingScreen{0.96f, 0.96f, 0.97f, 1};
-constexpr Engine::Color PanelOfListingScreen{1, 1, 1, 1};
-constexpr Engine::Color InkOfListingScreen{0.2f, 0.2f, 0.24f, 1};
-constexpr Engine::Color FaintOfListingScreen{0.5f, 0.5f, 0.55f, 1};
 constexpr Engine::Color PlateOfListingScreen{0.88f, 0.88f, 0.9f, 1};
-constexpr Engine::Color AccentOfListingScreen{1.0f, 0.36f, 0.54f, 1};
-constexpr Engine::Color PaleAccentOfListingScreen{1.0f, 0.9f, 0.93f, 1};
-constexpr Engine::Color WhiteOfListingScreen{1, 1, 1, 1};
 
 using TemplatePlacement::FillText;
 using TemplatePlacement::Panel;
@@ -64,20 +61,7 @@ using TemplatePlacement::PlainTextOn;
 using TemplatePlacement::RectOf;
 using TemplatePlacement::Stretched;
 
-ExTmpText* LabelOfListingScreen(const char* name, Engine::Transform* parent, float x, float y, float width,
-                                float height, int fontSize, Engine::Color color, Engine::TextAnchor anchor,
-                                const std::string& value = "") {
-    return PlainTextOn(PlaceTopLeft(name, parent, x, y, width, height), fontSize, color, anchor, value);
-}
 
-ExButton* ButtonOfListingScreen(const char* name, Engine::Transform* parent, float x, float y, float width,
-                                float height, Engine::Color fill, Engine::Color ink, int fontSize, const char* label) {
-    Engine::GameObject* go = PlaceTopLeft(name, parent, x, y, width, height);
-    auto* button = go->AddComponent<ExButton>();
-    button->SetTargetGraphic(Panel(go, fill, true));
-    FillText(go, fontSize, ink, Engine::TextAnchor::MiddleCenter, label);
-    return button;
-}
 
 // A block of fixed height; the column gives it the height it asks for.
 Engine::GameObject* SizedOfListingScreen(Engine::GameObject* go, float height) {
@@ -111,7 +95,7 @@ TradeListingProgressContent* ProgressOfListingScreen(Engine::Transform* column) 
     Engine::GameObject* root = BlockOfListingScreen("progressContent", column, 130);
     root->SetActive(false);
     auto* progress = root->AddComponent<TradeListingProgressContent>();
-    Panel(root, PanelOfListingScreen, false);
+    Panel(root, TradeParts::PanelColor, false);
     struct Step {
         Trade::ListingStepType step;
         const char* label;
@@ -129,7 +113,7 @@ TradeListingProgressContent* ProgressOfListingScreen(Engine::Transform* column) 
         if (i > 0) {
             Engine::GameObject* bar = PlaceTopLeft("connector", root->transform(), left - slot / 2 + mark / 2, 38,
                                                    slot - mark, 6);
-            Panel(bar, AccentOfListingScreen, false);
+            Panel(bar, TradeParts::AccentColor, false);
             entry.connector = bar;
         }
         Engine::GameObject* at = PlaceTopLeft("step", root->transform(), left, 0, slot, 130);
@@ -141,10 +125,10 @@ TradeListingProgressContent* ProgressOfListingScreen(Engine::Transform* column) 
             FillText(circle, 28, ink, Engine::TextAnchor::MiddleCenter, number);
             return circle;
         };
-        item->notReachObject = state("notReach", PlateOfListingScreen, FaintOfListingScreen);
-        item->progressingObject = state("progressing", AccentOfListingScreen, WhiteOfListingScreen);
-        item->completedObject = state("completed", PaleAccentOfListingScreen, AccentOfListingScreen);
-        LabelOfListingScreen("label", at->transform(), 0, 76, slot, 44, 24, InkOfListingScreen,
+        item->notReachObject = state("notReach", PlateOfListingScreen, TradeParts::FaintColor);
+        item->progressingObject = state("progressing", TradeParts::AccentColor, TradeParts::WhiteColor);
+        item->completedObject = state("completed", TradeParts::PaleAccentColor, TradeParts::AccentColor);
+        TradeParts::LabelAt("label", at->transform(), 0, 76, slot, 44, 24, TradeParts::InkColor,
                              Engine::TextAnchor::MiddleCenter, steps[i].label);
         entry.item = item;
         progress->progressList.push_back(entry);
@@ -159,9 +143,9 @@ TradeTargetSelector* SelectorOfListingScreen(Engine::Transform* column) {
     Engine::GameObject* root = BlockOfListingScreen("targetSelector", column, 640);
     root->SetActive(false);
     auto* selector = root->AddComponent<TradeTargetSelector>();
-    Panel(root, PanelOfListingScreen, false);
+    Panel(root, TradeParts::PanelColor, false);
     Engine::Transform* at = root->transform();
-    LabelOfListingScreen("title", at, 20, 0, 630, 60, 28, InkOfListingScreen, Engine::TextAnchor::MiddleLeft,
+    TradeParts::LabelAt("title", at, 20, 0, 630, 60, 28, TradeParts::InkColor, Engine::TextAnchor::MiddleLeft,
                          "トレードできるユーザー");
     const pb::TradeOpenType::Enum choices[] = {pb::TradeOpenType::PUBLIC, pb::TradeOpenType::FRIEND,
                                                pb::TradeOpenType::FOLLOWER, pb::TradeOpenType::PRIVATE};
@@ -173,9 +157,9 @@ TradeTargetSelector* SelectorOfListingScreen(Engine::Transform* column) {
         Engine::GameObject* look = PlaceTopLeft("toggle", row->transform(), 20, 20, 40, 40);
         Panel(look, PlateOfListingScreen, false);
         auto* toggle = look->AddComponent<ExToggle>();
-        toggle->SetGraphic(Panel(PlaceTopLeft("on", look->transform(), 8, 8, 24, 24), AccentOfListingScreen, false));
+        toggle->SetGraphic(Panel(PlaceTopLeft("on", look->transform(), 8, 8, 24, 24), TradeParts::AccentColor, false));
         item->toggle = toggle;
-        item->label = LabelOfListingScreen("label", row->transform(), 80, 0, 530, 80, 28, InkOfListingScreen,
+        item->label = TradeParts::LabelAt("label", row->transform(), 80, 0, 530, 80, 28, TradeParts::InkColor,
                                            Engine::TextAnchor::MiddleLeft);
         Engine::GameObject* tap = Stretched("button", row->transform());
         Panel(tap, {0, 0, 0, 0}, true);
@@ -184,9 +168,9 @@ TradeTargetSelector* SelectorOfListingScreen(Engine::Transform* column) {
         y += 90;
     }
     Engine::GameObject* search = PlaceTopLeft("searchUserRoot", at, 20, y + 10, 630, 190);
-    Panel(search, PaleAccentOfListingScreen, false);
+    Panel(search, TradeParts::PaleAccentColor, false);
     Engine::GameObject* none = PlaceTopLeft("noUserObject", search->transform(), 20, 20, 400, 120);
-    FillText(none, 24, FaintOfListingScreen, Engine::TextAnchor::MiddleLeft, "ユーザーを選択してください");
+    FillText(none, 24, TradeParts::FaintColor, Engine::TextAnchor::MiddleLeft, "ユーザーを選択してください");
     selector->noUserObject = none;
     Engine::GameObject* user = PlaceTopLeft("userInfoRoot", search->transform(), 10, 20, 440, 120);
     Engine::Template<TradeUserInfoItem>::Load(TradeUserInfoItem::TemplatePath).Instantiate(user->transform());
@@ -195,8 +179,8 @@ TradeTargetSelector* SelectorOfListingScreen(Engine::Transform* column) {
     Panel(tap, {0, 0, 0, 0}, true);
     selector->userInfoItemButton = tap->AddComponent<ExButton>();
     selector->userInfoRoot = user;
-    ExButton* find = ButtonOfListingScreen("searchButton", search->transform(), 470, 50, 140, 80, AccentOfListingScreen,
-                                           WhiteOfListingScreen, 28, TradeTargetSelector::SearchText);
+    ExButton* find = TradeParts::ButtonAt("searchButton", search->transform(), 470, 50, 140, 80, TradeParts::AccentColor,
+                                           TradeParts::WhiteColor, 28, TradeTargetSelector::SearchText);
     selector->searchButton = find;
     selector->searchButtonLabel = find->gameObject()->GetComponentInChildren<ExTmpText>(true);
     selector->searchUserRoot = search;
@@ -250,8 +234,8 @@ TradeListingView* BuildScreenOfListingScreen(Engine::Transform* parent) {
     view->listedItemContent = listed;
     Engine::GameObject* exchange = BlockOfListingScreen("exchangeMark", area->transform(), 70);
     Engine::GameObject* chip = TemplatePlacement::Centered("chip", exchange->transform(), {200, 50});
-    Panel(chip, PaleAccentOfListingScreen, false);
-    FillText(chip, 24, AccentOfListingScreen, Engine::TextAnchor::MiddleCenter, "↓ 交換 ↑");
+    Panel(chip, TradeParts::PaleAccentColor, false);
+    FillText(chip, 24, TradeParts::AccentColor, Engine::TextAnchor::MiddleCenter, "↓ 交換 ↑");
     view->exchangeMark = exchange;
     auto* wished = Engine::Template<TradeWishItemContent>::Load(TradeWishItemContent::TemplatePath)
                        .Instantiate(area->transform());
@@ -268,33 +252,33 @@ TradeListingView* BuildScreenOfListingScreen(Engine::Transform* parent) {
     view->confirmOnlyObjects.emplace_back(target->gameObject());
 
     Engine::GameObject* fee = BlockOfListingScreen("feeRow", column, 90);
-    Panel(fee, PanelOfListingScreen, false);
-    LabelOfListingScreen("title", fee->transform(), 20, 0, 300, 90, 28, InkOfListingScreen,
+    Panel(fee, TradeParts::PanelColor, false);
+    TradeParts::LabelAt("title", fee->transform(), 20, 0, 300, 90, 28, TradeParts::InkColor,
                          Engine::TextAnchor::MiddleLeft, "出品手数料");
-    view->feeLabel = LabelOfListingScreen("feeLabel", fee->transform(), 320, 0, 220, 90, 32, AccentOfListingScreen,
+    view->feeLabel = TradeParts::LabelAt("feeLabel", fee->transform(), 320, 0, 220, 90, 32, TradeParts::AccentColor,
                                           Engine::TextAnchor::MiddleRight);
-    LabelOfListingScreen("unit", fee->transform(), 550, 0, 100, 90, 26, InkOfListingScreen,
+    TradeParts::LabelAt("unit", fee->transform(), 550, 0, 100, 90, 26, TradeParts::InkColor,
                          Engine::TextAnchor::MiddleLeft, "ダイヤ");
     view->confirmOnlyObjects.emplace_back(fee);
 
     Engine::GameObject* description = BlockOfListingScreen("description", column, 200);
-    Panel(description, PanelOfListingScreen, false);
-    ExTmpText* text = LabelOfListingScreen("descriptionLabel", description->transform(), 20, 16, 630, 170, 24,
-                                           InkOfListingScreen, Engine::TextAnchor::UpperLeft);
+    Panel(description, TradeParts::PanelColor, false);
+    ExTmpText* text = TradeParts::LabelAt("descriptionLabel", description->transform(), 20, 16, 630, 170, 24,
+                                           TradeParts::InkColor, Engine::TextAnchor::UpperLeft);
     text->SetSupportRichText(true);
     view->descriptionLabel = text;
     view->confirmOnlyObjects.emplace_back(description);
 
     Engine::GameObject* buttons = BlockOfListingScreen("confirmButtons", column, 230);
-    view->confirmButton = ButtonOfListingScreen("confirmButton", buttons->transform(), 35, 10, 600, 100,
-                                                AccentOfListingScreen, WhiteOfListingScreen, 32, "出品する");
-    view->backButton = ButtonOfListingScreen("backButton", buttons->transform(), 35, 125, 600, 90, PlateOfListingScreen,
-                                             InkOfListingScreen, 30, "戻る");
+    view->confirmButton = TradeParts::ButtonAt("confirmButton", buttons->transform(), 35, 10, 600, 100,
+                                                TradeParts::AccentColor, TradeParts::WhiteColor, 32, "出品する");
+    view->backButton = TradeParts::ButtonAt("backButton", buttons->transform(), 35, 125, 600, 90, PlateOfListingScreen,
+                                             TradeParts::InkColor, 30, "戻る");
     view->confirmOnlyObjects.emplace_back(buttons);
 
     // Floats over the column's end; the column leaves room for it while it shows.
-    ExButton* next = ButtonOfListingScreen("nextButton", top, 75, 0, 600, NextHeightOfListingScreen,
-                                           AccentOfListingScreen, WhiteOfListingScreen, 32, "次へ");
+    ExButton* next = TradeParts::ButtonAt("nextButton", top, 75, 0, 600, NextHeightOfListingScreen,
+                                           TradeParts::AccentColor, TradeParts::WhiteColor, 32, "次へ");
     auto* nextRect = RectOf(next->gameObject());
     nextRect->SetAnchorMin({0.5f, 0});
     nextRect->SetAnchorMax({0.5f, 0});

@@ -16,6 +16,7 @@
 #include "app/ui/trade/TradeTopHistoryListItem.h"
 #include "app/ui/trade/TradeListedItemContent.h"
 #include "app/ui/trade/TradeTargetContent.h"
+#include "app/ui/trade/TradeTemplateParts.h"
 #include "app/ui/trade/TradeTopHistoryView.h"
 #include "app/ui/trade/TradeTopListingItemView.h"
 #include "app/ui/trade/TradeTopListingView.h"
@@ -40,15 +41,10 @@ namespace Tamsine::UI {
 
 namespace {
 
+namespace TradeParts = TradeTemplateParts;
+
 constexpr float TileOfTab = 120;
 
-constexpr Engine::Color PanelOfTab{1, 1, 1, 1};
-constexpr Engine::Color InkOfTab{0.2f, 0.2f, 0.24f, 1};
-constexpr Engine::Color FaintOfTab{0.5f, 0.5f, 0.55f, 1};
-constexpr Engine::Color PlateOfTab{0.92f, 0.92f, 0.94f, 1};
-constexpr Engine::Color AccentOfTab{1.0f, 0.36f, 0.54f, 1};
-constexpr Engine::Color PaleAccentOfTab{1.0f, 0.9f, 0.93f, 1};
-constexpr Engine::Color WhiteOfTab{1, 1, 1, 1};
 constexpr Engine::Color CalmOfTab{0.29f, 0.48f, 0.82f, 1};
 constexpr Engine::Color PaleCalmOfTab{0.88f, 0.92f, 1.0f, 1};
 
@@ -61,10 +57,6 @@ using TemplatePlacement::PlainTextOn;
 using TemplatePlacement::RectOf;
 using TemplatePlacement::Stretched;
 
-ExTmpText* LabelOfTab(const char* name, Engine::Transform* parent, float x, float y, float width, float height,
-                      int fontSize, Engine::Color color, Engine::TextAnchor anchor, const std::string& value = "") {
-    return PlainTextOn(PlaceTopLeft(name, parent, x, y, width, height), fontSize, color, anchor, value);
-}
 
 Engine::GameObject* MarkOfTab(const char* name, Engine::Transform* parent, float x, float y, float width,
                               Engine::Color fill, Engine::Color ink, const char* text) {
@@ -74,32 +66,7 @@ Engine::GameObject* MarkOfTab(const char* name, Engine::Transform* parent, float
     return mark;
 }
 
-Item* TileOfTabAt(Engine::Transform* parent, float x, float y) {
-    Item* tile = Engine::Template<Item>::Load(PartsTemplates::PathOf("Item")).Instantiate(parent);
-    MoveTopLeft(tile->gameObject(), x, y, TileOfTab, TileOfTab);
-    return tile;
-}
 
-ItemInfoContent* InfoOfTab(Engine::Transform* parent, float x, float y, float width) {
-    Engine::GameObject* block = PlaceTopLeft("itemInfoContent", parent, x, y, width, TileOfTab);
-    auto* info = block->AddComponent<ItemInfoContent>();
-    // Item names are the master's: shown as written.
-    info->itemNameText = LabelOfTab("itemName", block->transform(), 0, 0, width, 60, 28, InkOfTab,
-                                    Engine::TextAnchor::MiddleLeft);
-    Engine::GameObject* rarityRow = PlaceTopLeft("rarityCategory", block->transform(), 0, 64, width, 50);
-    info->rarityCategoryRoot = rarityRow;
-    for (auto rarity : {pb::ItemRarity::N, pb::ItemRarity::R, pb::ItemRarity::SR, pb::ItemRarity::SSR}) {
-        const std::string name = pb::ItemRarity::Enum_Name(rarity);
-        ExTmpText* mark = LabelOfTab(name.c_str(), rarityRow->transform(), 0, 0, 70, 50, 24, AccentOfTab,
-                                     Engine::TextAnchor::MiddleLeft, name);
-        info->rarityObjects.push_back({rarity, mark->gameObject()});
-    }
-    info->lineObject = Panel(PlaceTopLeft("line", rarityRow->transform(), 76, 10, 2, 30), FaintOfTab, false)
-                           ->gameObject();
-    info->categoryText = LabelOfTab("category", rarityRow->transform(), 90, 0, width - 90, 50, 24, FaintOfTab,
-                                    Engine::TextAnchor::MiddleLeft);
-    return info;
-}
 
 TradeUserInfoItem* UserRowOfTab(Engine::Transform* parent, float x, float y) {
     Engine::GameObject* at = PlaceTopLeft("userInfo", parent, x, y, 600, 120);
@@ -128,14 +95,6 @@ Brivel::AsyncScrollListView::AsyncScrollListView* ListOfTab(Engine::Transform* p
     return list;
 }
 
-ExButton* ButtonOfTab(const char* name, Engine::Transform* parent, float x, float y, float width, float height,
-                      Engine::Color fill, Engine::Color ink, int fontSize, const char* label) {
-    Engine::GameObject* go = PlaceTopLeft(name, parent, x, y, width, height);
-    auto* button = go->AddComponent<ExButton>();
-    button->SetTargetGraphic(Panel(go, fill, true));
-    FillText(go, fontSize, ink, Engine::TextAnchor::MiddleCenter, label);
-    return button;
-}
 
 template <class T>
 T* BlockOfTab(const char* path, Engine::Transform* parent, float x, float y, float width, float height) {
@@ -153,13 +112,13 @@ TradeTopListingItemView* BuildListingCardOfTab(Engine::Transform* parent) {
     Engine::GameObject* root = PlaceTopLeft("TradeTopListingItemView", parent, 0, 0, CardWidthOfTab, CardHeightOfTab);
     root->SetActive(false);
     auto* card = root->AddComponent<TradeTopListingItemView>();
-    Panel(root, PanelOfTab, false);
+    Panel(root, TradeParts::PanelColor, false);
     Engine::Transform* at = root->transform();
     card->listedItemContent =
         BlockOfTab<TradeListedItemContent>(TradeListedItemContent::TemplatePath, at, 20, 20, 670, 400);
     card->wishItemContent = BlockOfTab<TradeWishItemContent>(TradeWishItemContent::TemplatePath, at, 20, 430, 670, 420);
     card->targetContent = BlockOfTab<TradeTargetContent>(TradeTargetContent::TemplatePath, at, 20, 860, 670, 240);
-    card->cancelButton = ButtonOfTab("cancelButton", at, 20, 1110, 670, 90, PlateOfTab, InkOfTab, 28,
+    card->cancelButton = TradeParts::ButtonAt("cancelButton", at, 20, 1110, 670, 90, TradeParts::PlateColor, TradeParts::InkColor, 28,
                                      TradeTopListingItemView::CancelText);
     root->SetActive(true);
     return card;
@@ -173,7 +132,7 @@ TradeTopListingView* BuildListingTabOfTab(Engine::Transform* parent) {
     Engine::GameObject* root = Stretched("TradeTopListingView", parent);
     root->SetActive(false);
     auto* view = root->AddComponent<TradeTopListingView>();
-    Panel(root, PlateOfTab, false);
+    Panel(root, TradeParts::PlateColor, false);
     Engine::Transform* at = root->transform();
 
     Engine::GameObject* viewport = Stretched("scrollView", at);
@@ -206,41 +165,41 @@ TradeTopListingView* BuildListingTabOfTab(Engine::Transform* parent) {
     model->gameObject()->SetActive(false);
     view->tmpItem = model;
     Engine::GameObject* slot = PlaceTopLeft("addObject", content->transform(), 0, 0, CardWidthOfTab, 200);
-    Panel(slot, PaleAccentOfTab, false);
-    FillText(slot, 60, AccentOfTab, Engine::TextAnchor::MiddleCenter, "+");
+    Panel(slot, TradeParts::PaleAccentColor, false);
+    FillText(slot, 60, TradeParts::AccentColor, Engine::TextAnchor::MiddleCenter, "+");
     slot->SetActive(false);
     view->addObject = slot;
 
     Engine::GameObject* bar = Stretched("startListingMultiButtonBg", at);
     RectOf(bar)->SetAnchorMax({1, 0});
     RectOf(bar)->SetOffsetMax({0, StartBarHeightOfTab});
-    Panel(bar, PanelOfTab, false);
-    view->startListingMultiButton = ButtonOfTab("startListingMultiButton", bar->transform(), 175, 20, 400, 90,
-                                                AccentOfTab, WhiteOfTab, 32, TradeTopListingView::StartListingText);
-    view->limitText = LabelOfTab("limitText", bar->transform(), 20, 120, 710, 50, 26, InkOfTab,
+    Panel(bar, TradeParts::PanelColor, false);
+    view->startListingMultiButton = TradeParts::ButtonAt("startListingMultiButton", bar->transform(), 175, 20, 400, 90,
+                                                TradeParts::AccentColor, TradeParts::WhiteColor, 32, TradeTopListingView::StartListingText);
+    view->limitText = TradeParts::LabelAt("limitText", bar->transform(), 20, 120, 710, 50, 26, TradeParts::InkColor,
                                  Engine::TextAnchor::MiddleCenter);
-    view->conditions2Text = LabelOfTab("conditions2Text", bar->transform(), 20, 120, 710, 50, 26, InkOfTab,
+    view->conditions2Text = TradeParts::LabelAt("conditions2Text", bar->transform(), 20, 120, 710, 50, 26, TradeParts::InkColor,
                                        Engine::TextAnchor::MiddleCenter, TradeTopListingView::OneListingNote)
                                 ->gameObject();
     bar->SetActive(false);
     view->startListingMultiButtonBg = bar;
 
     Engine::GameObject* none = Centered("noListingRoot", at, {710, 400});
-    Panel(none, PanelOfTab, false);
-    LabelOfTab("noListingText", none->transform(), 0, 40, 710, 60, 30, InkOfTab, Engine::TextAnchor::MiddleCenter,
+    Panel(none, TradeParts::PanelColor, false);
+    TradeParts::LabelAt("noListingText", none->transform(), 0, 40, 710, 60, 30, TradeParts::InkColor, Engine::TextAnchor::MiddleCenter,
                TradeTopListingView::NoListingText);
-    view->startListingButton = ButtonOfTab("startListingButton", none->transform(), 155, 150, 400, 100, AccentOfTab,
-                                           WhiteOfTab, 32, TradeTopListingView::StartListingText);
-    view->tradeLimitText = LabelOfTab("tradeLimitText", none->transform(), 0, 290, 710, 60, 28, InkOfTab,
+    view->startListingButton = TradeParts::ButtonAt("startListingButton", none->transform(), 155, 150, 400, 100, TradeParts::AccentColor,
+                                           TradeParts::WhiteColor, 32, TradeTopListingView::StartListingText);
+    view->tradeLimitText = TradeParts::LabelAt("tradeLimitText", none->transform(), 0, 290, 710, 60, 28, TradeParts::InkColor,
                                       Engine::TextAnchor::MiddleCenter);
     none->SetActive(false);
     view->noListingRoot = none;
 
     Engine::GameObject* cannot = Centered("cannotListingRoot", at, {710, 300});
-    Panel(cannot, PanelOfTab, false);
-    view->cannotListingDayText = LabelOfTab("cannotListingDayText", cannot->transform(), 0, 60, 710, 70, 34, AccentOfTab,
+    Panel(cannot, TradeParts::PanelColor, false);
+    view->cannotListingDayText = TradeParts::LabelAt("cannotListingDayText", cannot->transform(), 0, 60, 710, 70, 34, TradeParts::AccentColor,
                                             Engine::TextAnchor::MiddleCenter);
-    LabelOfTab("cannotListingText", cannot->transform(), 0, 150, 710, 70, 30, InkOfTab,
+    TradeParts::LabelAt("cannotListingText", cannot->transform(), 0, 150, 710, 70, 30, TradeParts::InkColor,
                Engine::TextAnchor::MiddleCenter, TradeTopListingView::CannotListingText);
     cannot->SetActive(false);
     view->cannotListingRoot = cannot;
@@ -258,21 +217,21 @@ TradeTopHistoryListItem* BuildHistoryRowOfTab(Engine::Transform* parent) {
     // Everything sits in one card, so that a row without an item hides as a whole.
     Engine::GameObject* card =
         PlaceTopLeft("content", root->transform(), 20, 0, 710, TradeTopHistoryListItem::RowHeight);
-    Panel(card, PanelOfTab, false);
+    Panel(card, TradeParts::PanelColor, false);
     Engine::Transform* at = card->transform();
-    cell->itemObject = TileOfTabAt(at, 20, 20);
-    cell->itemInfoContent = InfoOfTab(at, 160, 20, 330);
+    cell->itemObject = TradeParts::TileAt(at, 20, 20, TileOfTab);
+    cell->itemInfoContent = TradeParts::InfoAt(at, 160, 20, 330, TileOfTab);
     Engine::GameObject* status = PlaceTopLeft("tradeStatus", at, 500, 20, 190, 44);
     cell->tradeStatusItems.push_back(
-        {pb::TradeHistoryStatus::COMPLETED, MarkOfTab("completed", status->transform(), 0, 0, 190, PaleAccentOfTab, AccentOfTab, "トレード成立")});
+        {pb::TradeHistoryStatus::COMPLETED, MarkOfTab("completed", status->transform(), 0, 0, 190, TradeParts::PaleAccentColor, TradeParts::AccentColor, "トレード成立")});
     cell->tradeStatusItems.push_back(
-        {pb::TradeHistoryStatus::CANCELED, MarkOfTab("canceled", status->transform(), 0, 0, 190, PlateOfTab, InkOfTab, "出品キャンセル")});
+        {pb::TradeHistoryStatus::CANCELED, MarkOfTab("canceled", status->transform(), 0, 0, 190, TradeParts::PlateColor, TradeParts::InkColor, "出品キャンセル")});
     cell->tradeStatusItems.push_back(
         {pb::TradeHistoryStatus::EXPIRED, MarkOfTab("expired", status->transform(), 0, 0, 190, PaleCalmOfTab, CalmOfTab, "出品期限切れ")});
-    cell->myListingTradeIcon = MarkOfTab("myListingTradeIcon", at, 500, 74, 190, PaleAccentOfTab, AccentOfTab, "自分の出品");
-    cell->notReceivedIcon = MarkOfTab("notReceivedIcon", at, 500, 128, 190, PanelOfTab, AccentOfTab, "未受取");
-    cell->hasReceivedIcon = MarkOfTab("hasReceivedIcon", at, 500, 128, 190, PlateOfTab, FaintOfTab, "受取済み");
-    cell->tradeEndAtText = LabelOfTab("tradeEndAtText", at, 20, 150, 460, 40, 26, FaintOfTab, Engine::TextAnchor::MiddleLeft);
+    cell->myListingTradeIcon = MarkOfTab("myListingTradeIcon", at, 500, 74, 190, TradeParts::PaleAccentColor, TradeParts::AccentColor, "自分の出品");
+    cell->notReceivedIcon = MarkOfTab("notReceivedIcon", at, 500, 128, 190, TradeParts::PanelColor, TradeParts::AccentColor, "未受取");
+    cell->hasReceivedIcon = MarkOfTab("hasReceivedIcon", at, 500, 128, 190, TradeParts::PlateColor, TradeParts::FaintColor, "受取済み");
+    cell->tradeEndAtText = TradeParts::LabelAt("tradeEndAtText", at, 20, 150, 460, 40, 26, TradeParts::FaintColor, Engine::TextAnchor::MiddleLeft);
     cell->userInfoItem = UserRowOfTab(at, 20, 180);
     // Over the whole card: a tap anywhere opens the entry.
     Engine::GameObject* tap = Stretched("selectButton", at);
@@ -290,7 +249,7 @@ TradeTopHistoryView* BuildHistoryTabOfTab(Engine::Transform* parent) {
     Engine::GameObject* root = Stretched("TradeTopHistoryView", parent);
     root->SetActive(false);
     auto* view = root->AddComponent<TradeTopHistoryView>();
-    Panel(root, PlateOfTab, false);
+    Panel(root, TradeParts::PlateColor, false);
     Engine::Transform* at = root->transform();
 
     const TradeTopHistoryView::Filter filters[] = {
@@ -302,25 +261,25 @@ TradeTopHistoryView* BuildHistoryTabOfTab(Engine::Transform* parent) {
         TradeTopHistoryView::FilterItem item;
         item.filterType = filter;
         auto* button = go->AddComponent<ExButton>();
-        button->SetTargetGraphic(Panel(go, PanelOfTab, true));
+        button->SetTargetGraphic(Panel(go, TradeParts::PanelColor, true));
         item.button = button;
         // The chosen filter's plate lies over the white one, under the label.
         Engine::GameObject* on = Stretched("on", go->transform());
-        Panel(on, PaleAccentOfTab, false);
-        Panel(PlaceTopLeft("bar", on->transform(), 0, 58, 170, 6), AccentOfTab, false);
+        Panel(on, TradeParts::PaleAccentColor, false);
+        Panel(PlaceTopLeft("bar", on->transform(), 0, 58, 170, 6), TradeParts::AccentColor, false);
         on->SetActive(false);
         item.toggle = on;
-        item.labels.emplace_back(LabelOfTab("label", go->transform(), 0, 0, 170, 64, 24, InkOfTab,
+        item.labels.emplace_back(TradeParts::LabelAt("label", go->transform(), 0, 0, 170, 64, 24, TradeParts::InkColor,
                                             Engine::TextAnchor::MiddleCenter));
         view->filterItems.push_back(std::move(item));
         x += 180;
     }
-    view->historyExpireText = LabelOfTab("historyExpireText", at, 20, 96, 710, 44, 22, FaintOfTab,
+    view->historyExpireText = TradeParts::LabelAt("historyExpireText", at, 20, 96, 710, 44, 22, TradeParts::FaintColor,
                                          Engine::TextAnchor::MiddleLeft);
     view->listView = ListOfTab(at, HistoryBarHeightOfTab, TradeTopHistoryListItem::TemplatePath);
 
     Engine::GameObject* none = Centered("noItemRoot", at, {600, 120});
-    FillText(none, 30, InkOfTab, Engine::TextAnchor::MiddleCenter, TradeTopHistoryView::NoItemText);
+    FillText(none, 30, TradeParts::InkColor, Engine::TextAnchor::MiddleCenter, TradeTopHistoryView::NoItemText);
     none->SetActive(false);
     view->noItemRoot = none;
     root->SetActive(true);

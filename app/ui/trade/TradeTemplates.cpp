@@ -24,6 +24,7 @@
 #include "app/ui/trade/TradeItemContent.h"
 #include "app/ui/trade/TradeListedItemContent.h"
 #include "app/ui/trade/TradeTargetContent.h"
+#include "app/ui/trade/TradeTemplateParts.h"
 #include "app/ui/trade/TradeTopSearchListItem.h"
 #include "app/ui/trade/TradeTopSearchView.h"
 #include "app/ui/trade/TradeUserInfoItem.h"
@@ -47,19 +48,14 @@ namespace Tamsine::UI {
 
 namespace {
 
+namespace TradeParts = TradeTemplateParts;
+
 constexpr float CellWidthOfTrade = 670;
 constexpr float CellHeightOfTrade = 150;
 constexpr float TileOfTrade = 120;
 constexpr float FilterWidthOfTrade = 690;
 constexpr float FilterHeightOfTrade = 1000;
 
-constexpr Engine::Color PanelOfTrade{1, 1, 1, 1};
-constexpr Engine::Color InkOfTrade{0.2f, 0.2f, 0.24f, 1};
-constexpr Engine::Color FaintOfTrade{0.5f, 0.5f, 0.55f, 1};
-constexpr Engine::Color PlateOfTrade{0.92f, 0.92f, 0.94f, 1};
-constexpr Engine::Color AccentOfTrade{1.0f, 0.36f, 0.54f, 1};
-constexpr Engine::Color PaleAccentOfTrade{1.0f, 0.9f, 0.93f, 1};
-constexpr Engine::Color WhiteOfTrade{1, 1, 1, 1};
 
 using TemplatePlacement::FillText;
 using TemplatePlacement::MoveTopLeft;
@@ -69,46 +65,9 @@ using TemplatePlacement::PlainTextOn;
 using TemplatePlacement::RectOf;
 using TemplatePlacement::Stretched;
 
-ExTmpText* LabelOfTrade(const char* name, Engine::Transform* parent, float x, float y, float width, float height,
-                        int fontSize, Engine::Color color, Engine::TextAnchor anchor, const std::string& value = "") {
-    return PlainTextOn(PlaceTopLeft(name, parent, x, y, width, height), fontSize, color, anchor, value);
-}
 
-ExButton* ButtonOfTrade(const char* name, Engine::Transform* parent, float x, float y, float width, float height,
-                        Engine::Color fill, Engine::Color ink, int fontSize, const char* label) {
-    Engine::GameObject* go = PlaceTopLeft(name, parent, x, y, width, height);
-    auto* button = go->AddComponent<ExButton>();
-    button->SetTargetGraphic(Panel(go, fill, true));
-    FillText(go, fontSize, ink, Engine::TextAnchor::MiddleCenter, label);
-    return button;
-}
 
-Item* TileOfTradeAt(Engine::Transform* parent, float x, float y) {
-    Item* tile = Engine::Template<Item>::Load(PartsTemplates::PathOf("Item")).Instantiate(parent);
-    MoveTopLeft(tile->gameObject(), x, y, TileOfTrade, TileOfTrade);
-    return tile;
-}
 
-ItemInfoContent* InfoOfTrade(Engine::Transform* parent, float x, float y, float width) {
-    Engine::GameObject* block = PlaceTopLeft("itemInfoContent", parent, x, y, width, TileOfTrade);
-    auto* info = block->AddComponent<ItemInfoContent>();
-    // Item names are the master's: shown as written.
-    info->itemNameText = LabelOfTrade("itemName", block->transform(), 0, 0, width, 60, 28, InkOfTrade,
-                                      Engine::TextAnchor::MiddleLeft);
-    Engine::GameObject* rarityRow = PlaceTopLeft("rarityCategory", block->transform(), 0, 64, width, 50);
-    info->rarityCategoryRoot = rarityRow;
-    for (auto rarity : {pb::ItemRarity::N, pb::ItemRarity::R, pb::ItemRarity::SR, pb::ItemRarity::SSR}) {
-        const std::string name = pb::ItemRarity::Enum_Name(rarity);
-        ExTmpText* mark = LabelOfTrade(name.c_str(), rarityRow->transform(), 0, 0, 70, 50, 24, AccentOfTrade,
-                                       Engine::TextAnchor::MiddleLeft, name);
-        info->rarityObjects.push_back({rarity, mark->gameObject()});
-    }
-    info->lineObject = Panel(PlaceTopLeft("line", rarityRow->transform(), 76, 10, 2, 30), FaintOfTrade, false)
-                           ->gameObject();
-    info->categoryText = LabelOfTrade("category", rarityRow->transform(), 90, 0, width - 90, 50, 24, FaintOfTrade,
-                                      Engine::TextAnchor::MiddleLeft);
-    return info;
-}
 
 // ---- the large item cell
 
@@ -117,17 +76,17 @@ TradeItemContent* BuildItemContentOfTrade(Engine::Transform* parent) {
     root->SetActive(false);
     auto* cell = root->AddComponent<TradeItemContent>();
     Engine::Transform* at = root->transform();
-    Panel(root, PlateOfTrade, false);
+    Panel(root, TradeParts::PlateColor, false);
     Engine::GameObject* empty = Stretched("noItemRoot", at);
-    LabelOfTrade("noItemLabel", empty->transform(), 160, 0, 300, CellHeightOfTrade, 26, FaintOfTrade,
+    TradeParts::LabelAt("noItemLabel", empty->transform(), 160, 0, 300, CellHeightOfTrade, 26, TradeParts::FaintColor,
                  Engine::TextAnchor::MiddleLeft, "アイテムを選択");
     cell->noItemRoot = empty;
     Engine::GameObject* selected = Stretched("itemSelectedRoot", at);
-    cell->selectedItemObject = TileOfTradeAt(selected->transform(), 15, 15);
-    cell->itemInfoContent = InfoOfTrade(selected->transform(), 150, 15, 380);
+    cell->selectedItemObject = TradeParts::TileAt(selected->transform(), 15, 15, TileOfTrade);
+    cell->itemInfoContent = TradeParts::InfoAt(selected->transform(), 150, 15, 380, TileOfTrade);
     cell->itemSelectedRoot = selected;
-    cell->addItemButton = ButtonOfTrade("addItemButton", at, CellWidthOfTrade - 110, 35, 90, 80, AccentOfTrade,
-                                        WhiteOfTrade, 40, "+");
+    cell->addItemButton = TradeParts::ButtonAt("addItemButton", at, CellWidthOfTrade - 110, 35, 90, 80, TradeParts::AccentColor,
+                                        TradeParts::WhiteColor, 40, "+");
     root->SetActive(true);
     return cell;
 }
@@ -165,14 +124,14 @@ TradeListedItemContent* BuildListedItemOfTrade(Engine::Transform* parent) {
     root->SetActive(false);
     auto* block = root->AddComponent<TradeListedItemContent>();
     Engine::Transform* at = root->transform();
-    Panel(root, PanelOfTrade, false);
-    block->titleLabel = LabelOfTrade("titleLabel", at, 20, 0, 630, 50, 28, InkOfTrade, Engine::TextAnchor::MiddleLeft);
+    Panel(root, TradeParts::PanelColor, false);
+    block->titleLabel = TradeParts::LabelAt("titleLabel", at, 20, 0, 630, 50, 28, TradeParts::InkColor, Engine::TextAnchor::MiddleLeft);
     Engine::GameObject* cellRoot = PlaceTopLeft("cell", at, 0, 56, CellWidthOfTrade, CellHeightOfTrade);
     block->tradeItemContent = BuildItemContentOfTrade(cellRoot->transform());
     Engine::GameObject* expire = PlaceTopLeft("expireTimeRoot", at, 20, 212, 630, 44);
-    block->expireAtIcon = Panel(PlaceTopLeft("expireAtIcon", expire->transform(), 0, 7, 30, 30), WhiteOfTrade, false);
+    block->expireAtIcon = Panel(PlaceTopLeft("expireAtIcon", expire->transform(), 0, 7, 30, 30), TradeParts::WhiteColor, false);
     // The deadline carries its colour as a tag.
-    ExTmpText* deadline = LabelOfTrade("expireTimeLabel", expire->transform(), 40, 0, 590, 44, 26, InkOfTrade,
+    ExTmpText* deadline = TradeParts::LabelAt("expireTimeLabel", expire->transform(), 40, 0, 590, 44, 26, TradeParts::InkColor,
                                        Engine::TextAnchor::MiddleLeft);
     deadline->SetSupportRichText(true);
     block->expireTimeLabel = deadline;
@@ -185,8 +144,8 @@ TradeListedItemContent* BuildListedItemOfTrade(Engine::Transform* parent) {
     Panel(tap, {0, 0, 0, 0}, true);
     block->userInfoItemButton = tap->AddComponent<ExButton>();
     Engine::GameObject* mine = PlaceTopLeft("myListingRoot", at, CellWidthOfTrade - 150, 8, 130, 36);
-    Panel(mine, PaleAccentOfTrade, false);
-    FillText(mine, 22, AccentOfTrade, Engine::TextAnchor::MiddleCenter, "自分の出品");
+    Panel(mine, TradeParts::PaleAccentColor, false);
+    FillText(mine, 22, TradeParts::AccentColor, Engine::TextAnchor::MiddleCenter, "自分の出品");
     block->myListingRoot = mine;
     root->SetActive(true);
     return block;
@@ -199,9 +158,9 @@ TradeTargetContent* BuildTargetOfTrade(Engine::Transform* parent) {
     root->SetActive(false);
     auto* block = root->AddComponent<TradeTargetContent>();
     Engine::Transform* at = root->transform();
-    Panel(root, PanelOfTrade, false);
-    block->titleLabel = LabelOfTrade("titleLabel", at, 20, 0, 400, 50, 28, InkOfTrade, Engine::TextAnchor::MiddleLeft);
-    block->targetLabel = LabelOfTrade("targetLabel", at, 20, 54, 630, 50, 30, InkOfTrade,
+    Panel(root, TradeParts::PanelColor, false);
+    block->titleLabel = TradeParts::LabelAt("titleLabel", at, 20, 0, 400, 50, 28, TradeParts::InkColor, Engine::TextAnchor::MiddleLeft);
+    block->targetLabel = TradeParts::LabelAt("targetLabel", at, 20, 54, 630, 50, 30, TradeParts::InkColor,
                                       Engine::TextAnchor::MiddleLeft);
     Engine::GameObject* user = PlaceTopLeft("userInfoRoot", at, 20, 110, 500, 120);
     block->userInfoItem = BuildUserInfoOfTrade(user->transform());
@@ -210,7 +169,7 @@ TradeTargetContent* BuildTargetOfTrade(Engine::Transform* parent) {
     block->userInfoItemButton = tap->AddComponent<ExButton>();
     block->userInfoRoot = user;
     Engine::GameObject* dm = PlaceTopLeft("dmRoot", at, 540, 130, 110, 80);
-    block->dmButton = ButtonOfTrade("dmButton", dm->transform(), 0, 0, 110, 80, PaleAccentOfTrade, AccentOfTrade, 24,
+    block->dmButton = TradeParts::ButtonAt("dmButton", dm->transform(), 0, 0, 110, 80, TradeParts::PaleAccentColor, TradeParts::AccentColor, 24,
                                     "DM");
     block->dmRoot = dm;
     root->SetActive(true);
@@ -224,16 +183,16 @@ TradeWishItemContent* BuildWishItemsOfTrade(Engine::Transform* parent) {
     root->SetActive(false);
     auto* block = root->AddComponent<TradeWishItemContent>();
     Engine::Transform* at = root->transform();
-    Panel(root, PanelOfTrade, false);
-    block->titleLabel = LabelOfTrade("titleLabel", at, 20, 0, 630, 50, 28, InkOfTrade, Engine::TextAnchor::MiddleLeft);
+    Panel(root, TradeParts::PanelColor, false);
+    block->titleLabel = TradeParts::LabelAt("titleLabel", at, 20, 0, 630, 50, 28, TradeParts::InkColor, Engine::TextAnchor::MiddleLeft);
     Engine::GameObject* body = PlaceTopLeft("bodyRoot", at, 20, 50, 630, 70);
-    block->bodyLabel = LabelOfTrade("bodyLabel", body->transform(), 0, 0, 630, 36, 22, InkOfTrade,
+    block->bodyLabel = TradeParts::LabelAt("bodyLabel", body->transform(), 0, 0, 630, 36, 22, TradeParts::InkColor,
                                     Engine::TextAnchor::MiddleLeft);
-    block->subBodyLabel = LabelOfTrade("subBodyLabel", body->transform(), 0, 36, 630, 34, 20, FaintOfTrade,
+    block->subBodyLabel = TradeParts::LabelAt("subBodyLabel", body->transform(), 0, 36, 630, 34, 20, TradeParts::FaintColor,
                                        Engine::TextAnchor::MiddleLeft);
     block->bodyRoot = body;
     Engine::GameObject* none = PlaceTopLeft("noItemLabelRoot", at, 20, 130, 630, 120);
-    FillText(none, 24, FaintOfTrade, Engine::TextAnchor::MiddleCenter, "アイテムがありません");
+    FillText(none, 24, TradeParts::FaintColor, Engine::TextAnchor::MiddleCenter, "アイテムがありません");
     none->SetActive(false);
     block->noItemLabelRoot = none;
     Engine::GameObject* row = PlaceTopLeft("itemRoot", at, 10, 130, 650, TileOfTrade);
@@ -245,8 +204,8 @@ TradeWishItemContent* BuildWishItemsOfTrade(Engine::Transform* parent) {
     layout->SetChildForceExpandHeight(false);
     block->itemRoot = row->transform();
     block->itemTemplate = Engine::Template<Item>::Load(PartsTemplates::PathOf("Item"));
-    block->addItemButton = ButtonOfTrade("addItemButton", row->transform(), 0, 0, TileOfTrade, TileOfTrade,
-                                         PaleAccentOfTrade, AccentOfTrade, 48, "+");
+    block->addItemButton = TradeParts::ButtonAt("addItemButton", row->transform(), 0, 0, TileOfTrade, TileOfTrade,
+                                         TradeParts::PaleAccentColor, TradeParts::AccentColor, 48, "+");
     Engine::GameObject* column = PlaceTopLeft("largeItemRoot", at, 0, 260, CellWidthOfTrade, 5 * CellHeightOfTrade);
     auto* stack = column->AddComponent<Engine::VerticalLayoutGroup>();
     stack->SetSpacing(8);
@@ -265,11 +224,11 @@ TradeWishItemContent* BuildWishItemsOfTrade(Engine::Transform* parent) {
 TradeFilterView::ToggleItem ToggleOfTrade(const char* name, Engine::Transform* parent, float x, float y, float width,
                                           const char* label) {
     Engine::GameObject* go = PlaceTopLeft(name, parent, x, y, width, 80);
-    Panel(go, PlateOfTrade, false);
+    Panel(go, TradeParts::PlateColor, false);
     Engine::GameObject* look = Stretched("toggle", go->transform());
     auto* toggle = look->AddComponent<ExToggle>();
-    toggle->SetGraphic(Panel(Stretched("on", look->transform()), PaleAccentOfTrade, false));
-    FillText(go, 28, InkOfTrade, Engine::TextAnchor::MiddleCenter, label);
+    toggle->SetGraphic(Panel(Stretched("on", look->transform()), TradeParts::PaleAccentColor, false));
+    FillText(go, 28, TradeParts::InkColor, Engine::TextAnchor::MiddleCenter, label);
     Engine::GameObject* tap = Stretched("button", go->transform());
     Panel(tap, {0, 0, 0, 0}, true);
     return {tap->AddComponent<ExButton>(), toggle};
@@ -282,26 +241,26 @@ TradeFilterView* BuildFilterScreenOfTrade(Engine::Transform* parent) {
     view->isParts = true;
     Engine::GameObject* panel = TemplatePlacement::Centered("panel", screen->transform(),
                                                             {FilterWidthOfTrade, FilterHeightOfTrade});
-    Panel(panel, PanelOfTrade, true);
+    Panel(panel, TradeParts::PanelColor, true);
     Engine::Transform* at = panel->transform();
-    LabelOfTrade("title", at, 0, 20, FilterWidthOfTrade, 60, 34, InkOfTrade, Engine::TextAnchor::MiddleCenter, "絞り込み");
-    LabelOfTrade("sortTitle", at, 30, 100, 630, 44, 26, FaintOfTrade, Engine::TextAnchor::MiddleLeft, "並び順");
+    TradeParts::LabelAt("title", at, 0, 20, FilterWidthOfTrade, 60, 34, TradeParts::InkColor, Engine::TextAnchor::MiddleCenter, "絞り込み");
+    TradeParts::LabelAt("sortTitle", at, 30, 100, 630, 44, 26, TradeParts::FaintColor, Engine::TextAnchor::MiddleLeft, "並び順");
     view->descToggleItem = ToggleOfTrade("desc", at, 30, 150, 305, "新しい順");
     view->ascToggleItem = ToggleOfTrade("asc", at, 355, 150, 305, "古い順");
-    LabelOfTrade("typeTitle", at, 30, 260, 630, 44, 26, FaintOfTrade, Engine::TextAnchor::MiddleLeft, "アイテム");
+    TradeParts::LabelAt("typeTitle", at, 30, 260, 630, 44, 26, TradeParts::FaintColor, Engine::TextAnchor::MiddleLeft, "アイテム");
     view->allItemToggleItem = ToggleOfTrade("all", at, 30, 310, 630, "すべて");
     view->wishOnlyToggleItem = ToggleOfTrade("wishOnly", at, 30, 400, 630, "ウィッシュリストのみ");
     view->itemSelectToggleItem = ToggleOfTrade("itemSelect", at, 30, 490, 630, "アイテムを指定");
     Engine::GameObject* slot = PlaceTopLeft("itemRoot", at, 30, 590, 630, 140);
-    Panel(slot, PlateOfTrade, false);
-    view->itemObject = TileOfTradeAt(slot->transform(), 10, 10);
-    view->addItemButton = ButtonOfTrade("addItemButton", slot->transform(), 10, 10, TileOfTrade, TileOfTrade,
-                                        PaleAccentOfTrade, AccentOfTrade, 48, "+");
+    Panel(slot, TradeParts::PlateColor, false);
+    view->itemObject = TradeParts::TileAt(slot->transform(), 10, 10, TileOfTrade);
+    view->addItemButton = TradeParts::ButtonAt("addItemButton", slot->transform(), 10, 10, TileOfTrade, TileOfTrade,
+                                        TradeParts::PaleAccentColor, TradeParts::AccentColor, 48, "+");
     view->itemRoot = slot;
-    ExTmpText* note = LabelOfTrade("noteText", at, 30, 745, 630, 90, 22, FaintOfTrade, Engine::TextAnchor::UpperLeft);
+    ExTmpText* note = TradeParts::LabelAt("noteText", at, 30, 745, 630, 90, 22, TradeParts::FaintColor, Engine::TextAnchor::UpperLeft);
     view->noteText = note;
-    view->clearButton = ButtonOfTrade("clearButton", at, 30, 860, 300, 100, PlateOfTrade, InkOfTrade, 30, "クリア");
-    view->searchButton = ButtonOfTrade("searchButton", at, 360, 860, 300, 100, AccentOfTrade, WhiteOfTrade, 30, "検索");
+    view->clearButton = TradeParts::ButtonAt("clearButton", at, 30, 860, 300, 100, TradeParts::PlateColor, TradeParts::InkColor, 30, "クリア");
+    view->searchButton = TradeParts::ButtonAt("searchButton", at, 360, 860, 300, 100, TradeParts::AccentColor, TradeParts::WhiteColor, 30, "検索");
     return view;
 }
 
@@ -314,22 +273,22 @@ TradeTopSearchListItem* BuildSearchRowOfTrade(Engine::Transform* parent) {
     auto* cell = root->AddComponent<TradeTopSearchListItem>();
     // Everything sits in one card, so that a row without a listing hides as a whole.
     Engine::GameObject* card = PlaceTopLeft("content", root->transform(), 20, 0, 710, TradeTopSearchListItem::RowHeight);
-    Panel(card, PanelOfTrade, false);
+    Panel(card, TradeParts::PanelColor, false);
     Engine::Transform* at = card->transform();
-    cell->itemObject = TileOfTradeAt(at, 20, 20);
-    cell->itemInfoContent = InfoOfTrade(at, 160, 20, 330);
+    cell->itemObject = TradeParts::TileAt(at, 20, 20, TileOfTrade);
+    cell->itemInfoContent = TradeParts::InfoAt(at, 160, 20, 330, TileOfTrade);
     Engine::GameObject* canTrade = PlaceTopLeft("canTradeIcon", at, 500, 24, 190, 44);
-    Panel(canTrade, AccentOfTrade, false);
-    FillText(canTrade, 22, WhiteOfTrade, Engine::TextAnchor::MiddleCenter, "トレードOK");
+    Panel(canTrade, TradeParts::AccentColor, false);
+    FillText(canTrade, 22, TradeParts::WhiteColor, Engine::TextAnchor::MiddleCenter, "トレードOK");
     cell->canTradeIcon = canTrade;
     Engine::GameObject* self = PlaceTopLeft("selfTarget", at, 500, 80, 190, 44);
-    Panel(self, PaleAccentOfTrade, false);
-    FillText(self, 22, AccentOfTrade, Engine::TextAnchor::MiddleCenter, "あなた限定");
+    Panel(self, TradeParts::PaleAccentColor, false);
+    FillText(self, 22, TradeParts::AccentColor, Engine::TextAnchor::MiddleCenter, "あなた限定");
     cell->selfTargetObjects.emplace_back(self);
     Engine::GameObject* expire = PlaceTopLeft("expireAt", at, 20, 152, 670, 44);
-    cell->expireAtIcon = Panel(PlaceTopLeft("expireAtIcon", expire->transform(), 0, 10, 24, 24), WhiteOfTrade, false);
+    cell->expireAtIcon = Panel(PlaceTopLeft("expireAtIcon", expire->transform(), 0, 10, 24, 24), TradeParts::WhiteColor, false);
     // The deadline carries its colour as a tag.
-    ExTmpText* deadline = LabelOfTrade("expireAtText", expire->transform(), 44, 0, 626, 44, 30, InkOfTrade,
+    ExTmpText* deadline = TradeParts::LabelAt("expireAtText", expire->transform(), 44, 0, 626, 44, 30, TradeParts::InkColor,
                                        Engine::TextAnchor::MiddleLeft);
     deadline->SetSupportRichText(true);
     cell->expireAtText = deadline;
@@ -353,25 +312,25 @@ TradeTopSearchView* BuildSearchTabOfTrade(Engine::Transform* parent) {
     Engine::GameObject* root = Stretched("TradeTopSearchView", parent);
     root->SetActive(false);
     auto* view = root->AddComponent<TradeTopSearchView>();
-    Panel(root, PlateOfTrade, false);
+    Panel(root, TradeParts::PlateColor, false);
     Engine::Transform* at = root->transform();
 
     Engine::GameObject* pullDown = PlaceTopLeft("filterButton", at, 20, 20, 260, 60);
     auto* filter = pullDown->AddComponent<PullDownButton>();
     filter->button = pullDown->AddComponent<ExButton>();
-    filter->button->SetTargetGraphic(Panel(pullDown, PanelOfTrade, true));
-    filter->label = LabelOfTrade("label", pullDown->transform(), 10, 0, 200, 60, 26, InkOfTrade,
+    filter->button->SetTargetGraphic(Panel(pullDown, TradeParts::PanelColor, true));
+    filter->label = TradeParts::LabelAt("label", pullDown->transform(), 10, 0, 200, 60, 26, TradeParts::InkColor,
                                  Engine::TextAnchor::MiddleCenter, TradeTopSearchView::FilterText);
-    filter->icon = Panel(PlaceTopLeft("icon", pullDown->transform(), 222, 18, 24, 24), InkOfTrade, false);
+    filter->icon = Panel(PlaceTopLeft("icon", pullDown->transform(), 222, 18, 24, 24), TradeParts::InkColor, false);
     view->filterButton = filter;
 
     Engine::GameObject* onlyCanTrade = PlaceTopLeft("onlyCanTrade", at, 300, 20, 430, 60);
-    LabelOfTrade("label", onlyCanTrade->transform(), 0, 0, 300, 60, 26, InkOfTrade, Engine::TextAnchor::MiddleRight,
+    TradeParts::LabelAt("label", onlyCanTrade->transform(), 0, 0, 300, 60, 26, TradeParts::InkColor, Engine::TextAnchor::MiddleRight,
                  TradeTopSearchView::OnlyCanTradeText);
     Engine::GameObject* track = PlaceTopLeft("onlyCanTradeToggle", onlyCanTrade->transform(), 320, 10, 100, 40);
-    Panel(track, FaintOfTrade, false);
+    Panel(track, TradeParts::FaintColor, false);
     auto* toggle = track->AddComponent<ExToggle>();
-    toggle->SetGraphic(Panel(PlaceTopLeft("on", track->transform(), 0, 0, 100, 40), AccentOfTrade, false));
+    toggle->SetGraphic(Panel(PlaceTopLeft("on", track->transform(), 0, 0, 100, 40), TradeParts::AccentColor, false));
     view->onlyCanTradeToggle = toggle;
     Engine::GameObject* tap = Stretched("onlyCanTradeButton", onlyCanTrade->transform());
     Panel(tap, {0, 0, 0, 0}, true);
@@ -398,7 +357,7 @@ TradeTopSearchView* BuildSearchTabOfTrade(Engine::Transform* parent) {
     view->listView = list;
 
     Engine::GameObject* none = TemplatePlacement::Centered("noItemRoot", at, {600, 120});
-    FillText(none, 30, InkOfTrade, Engine::TextAnchor::MiddleCenter, TradeTopSearchView::NoItemText);
+    FillText(none, 30, TradeParts::InkColor, Engine::TextAnchor::MiddleCenter, TradeTopSearchView::NoItemText);
     none->SetActive(false);
     view->noItemRoot = none;
     root->SetActive(true);

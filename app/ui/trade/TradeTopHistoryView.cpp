@@ -3,6 +3,7 @@
 #include "app/trade/TradeDefine.h"
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
+#include "app/ui/trade/TradeRowList.h"
 #include "app/ui/trade/TradeTopHistoryListItem.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "engine/scene/GameObject.h"
@@ -20,29 +21,9 @@ TradeTopHistoryView::TradeTopHistoryView() = default;
 TradeTopHistoryView::~TradeTopHistoryView() = default;
 
 void TradeTopHistoryView::Awake() {
-    if (AsyncScrollListView* list = listView.Get()) {
-        // Both subscriptions end in OnDestroy, before the view goes.
-        list->OnCreateObs()
-            .Subscribe([this](AsyncListCellView* cell) {
-                auto* row = dynamic_cast<TradeTopHistoryListItem*>(cell);
-                if (!row) return;
-                auto select = selectSubject;
-                lifetime.Add(row->SelectObservable().Subscribe([select](const ViewModel& model) mutable {
-                    select.OnNext(model);
-                }));
-            })
-            .AddTo(lifetime);
-        // Only changes count: the range the list starts with is no sign of its end.
-        Engine::ObjectRef<AsyncScrollListView> listRef(list);
-        auto more = moreLoadSubject;
-        list->CurrentDisplayIndexRp()
-            .Skip(1)
-            .Subscribe([listRef, more](const AsyncScrollListView::DisplayIndex& range) mutable {
-                AsyncScrollListView* shown = listRef.Get();
-                if (shown && range.second >= shown->DataCount() - 1) more.OnNext(Engine::Rx::Unit{});
-            })
-            .AddTo(lifetime);
-    }
+    // Both end in OnDestroy, before the view goes.
+    if (AsyncScrollListView* list = listView.Get())
+        WireTradeRowList<TradeTopHistoryListItem>(*list, lifetime, selectSubject, moreLoadSubject);
     for (const FilterItem& item : filterItems) {
         const std::string& label = Trade::TradeDefine::ToLabel(item.filterType);
         for (const auto& text : item.labels)

@@ -4,6 +4,7 @@
 #include "app/ui/control/ExButton.h"
 #include "app/ui/control/ExToggle.h"
 #include "app/ui/control/PullDownButton.h"
+#include "app/ui/trade/TradeRowList.h"
 #include "app/ui/trade/TradeTopSearchListItem.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "engine/rx/Factories.h"
@@ -22,29 +23,9 @@ TradeTopSearchView::TradeTopSearchView() = default;
 TradeTopSearchView::~TradeTopSearchView() = default;
 
 void TradeTopSearchView::Awake() {
-    if (AsyncScrollListView* list = listView.Get()) {
-        // Both subscriptions end in OnDestroy, before the view goes.
-        list->OnCreateObs()
-            .Subscribe([this](AsyncListCellView* cell) {
-                auto* row = dynamic_cast<TradeTopSearchListItem*>(cell);
-                if (!row) return;
-                auto select = selectSubject;
-                lifetime.Add(row->SelectObservable().Subscribe([select](const ViewModel& model) mutable {
-                    select.OnNext(model);
-                }));
-            })
-            .AddTo(lifetime);
-        // Only changes count: the range the list starts with is no sign of its end.
-        Engine::ObjectRef<AsyncScrollListView> listRef(list);
-        auto more = moreLoadSubject;
-        list->CurrentDisplayIndexRp()
-            .Skip(1)
-            .Subscribe([listRef, more](const AsyncScrollListView::DisplayIndex& range) mutable {
-                AsyncScrollListView* shown = listRef.Get();
-                if (shown && range.second >= shown->DataCount() - 1) more.OnNext(Engine::Rx::Unit{});
-            })
-            .AddTo(lifetime);
-    }
+    // Both end in OnDestroy, before the view goes.
+    if (AsyncScrollListView* list = listView.Get())
+        WireTradeRowList<TradeTopSearchListItem>(*list, lifetime, selectSubject, moreLoadSubject);
     if (PullDownButton* filter = filterButton.Get()) {
         auto events = uiEventSubject;
         filter->OnClickObservable()

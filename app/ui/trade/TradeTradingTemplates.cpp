@@ -17,6 +17,7 @@
 #include "app/ui/trade/TradeItemContent.h"
 #include "app/ui/trade/TradeListedItemContent.h"
 #include "app/ui/trade/TradeTargetContent.h"
+#include "app/ui/trade/TradeTemplateParts.h"
 #include "app/ui/trade/TradeTradingView.h"
 #include "app/ui/trade/TradeWishItemContent.h"
 #include "app/ui/widget/ExImage.h"
@@ -38,19 +39,14 @@ namespace Tamsine::UI {
 
 namespace {
 
+namespace TradeParts = TradeTemplateParts;
+
 constexpr float ScreenWidthOfTrading = 750;
 constexpr float HeaderHeightOfTrading = 100;
 constexpr float BlockWidthOfTrading = 670;
 constexpr float NextHeightOfTrading = 100;
 
 constexpr Engine::Color GroundOfTrading{0.96f, 0.96f, 0.97f, 1};
-constexpr Engine::Color PanelOfTrading{1, 1, 1, 1};
-constexpr Engine::Color InkOfTrading{0.2f, 0.2f, 0.24f, 1};
-constexpr Engine::Color FaintOfTrading{0.5f, 0.5f, 0.55f, 1};
-constexpr Engine::Color PlateOfTrading{0.92f, 0.92f, 0.94f, 1};
-constexpr Engine::Color AccentOfTrading{1.0f, 0.36f, 0.54f, 1};
-constexpr Engine::Color PaleAccentOfTrading{1.0f, 0.9f, 0.93f, 1};
-constexpr Engine::Color WhiteOfTrading{1, 1, 1, 1};
 
 using TemplatePlacement::FillText;
 using TemplatePlacement::Panel;
@@ -137,13 +133,13 @@ TradeTradingView* BuildTradingScreenOfTrading(Engine::Transform* parent) {
     Engine::Transform* in = column.content;
 
     Engine::GameObject* restrict = PlaceTopLeft("restrictRoot", in, 0, 0, BlockWidthOfTrading, 110);
-    Panel(restrict, PaleAccentOfTrading, false);
-    PlainTextOn(PlaceTopLeft("restrictTitle", restrict->transform(), 20, 8, 630, 44), 24, AccentOfTrading,
+    Panel(restrict, TradeParts::PaleAccentColor, false);
+    PlainTextOn(PlaceTopLeft("restrictTitle", restrict->transform(), 20, 8, 630, 44), 24, TradeParts::AccentColor,
                 Engine::TextAnchor::MiddleLeft, "このアカウントはまだトレードできません");
     view->restrictLabel = PlainTextOn(PlaceTopLeft("restrictLabel", restrict->transform(), 20, 56, 630, 44), 24,
-                                      AccentOfTrading, Engine::TextAnchor::MiddleLeft, "");
+                                      TradeParts::AccentColor, Engine::TextAnchor::MiddleLeft, "");
     view->restrictRoot = restrict;
-    view->titleLabel = LabelOfTrading("titleLabel", in, BlockWidthOfTrading, 60, 30, InkOfTrading,
+    view->titleLabel = LabelOfTrading("titleLabel", in, BlockWidthOfTrading, 60, 30, TradeParts::InkColor,
                                       Engine::TextAnchor::MiddleCenter);
     view->listedItemContent = BlockOfTrading<TradeListedItemContent>(TradeListedItemContent::TemplatePath, in);
     view->wishItemContent = BlockOfTrading<TradeWishItemContent>(TradeWishItemContent::TemplatePath, in);
@@ -151,24 +147,24 @@ TradeTradingView* BuildTradingScreenOfTrading(Engine::Transform* parent) {
     view->targetContent->titleLabel->SetText("トレード相手");
 
     Engine::GameObject* confirm = PlaceTopLeft("confirmArea", in, 0, 0, BlockWidthOfTrading, 330);
-    Panel(confirm, PanelOfTrading, false);
+    Panel(confirm, TradeParts::PanelColor, false);
     Engine::Transform* area = confirm->transform();
-    PlainTextOn(PlaceTopLeft("feeTitle", area, 20, 10, 300, 50), 26, InkOfTrading, Engine::TextAnchor::MiddleLeft,
+    PlainTextOn(PlaceTopLeft("feeTitle", area, 20, 10, 300, 50), 26, TradeParts::InkColor, Engine::TextAnchor::MiddleLeft,
                 "トレード手数料");
-    view->feeLabel = PlainTextOn(PlaceTopLeft("feeLabel", area, 300, 10, 240, 50), 30, AccentOfTrading,
+    view->feeLabel = PlainTextOn(PlaceTopLeft("feeLabel", area, 300, 10, 240, 50), 30, TradeParts::AccentColor,
                                  Engine::TextAnchor::MiddleRight, "");
-    PlainTextOn(PlaceTopLeft("feeUnit", area, 550, 10, 100, 50), 26, InkOfTrading, Engine::TextAnchor::MiddleLeft,
+    PlainTextOn(PlaceTopLeft("feeUnit", area, 550, 10, 100, 50), 26, TradeParts::InkColor, Engine::TextAnchor::MiddleLeft,
                 "ダイヤ");
     Engine::GameObject* balance = PlaceTopLeft("currency", area, 20, 70, 630, 64);
     view->currencyItem = CurrencyItem::BuildParts(balance->transform())->GetComponent<CurrencyItem>();
-    view->confirmButton = ButtonOfTrading("confirmButton", area, 35, 150, 600, 80, AccentOfTrading, WhiteOfTrading,
+    view->confirmButton = ButtonOfTrading("confirmButton", area, 35, 150, 600, 80, TradeParts::AccentColor, TradeParts::WhiteColor,
                                           "トレードする");
-    view->backButton = ButtonOfTrading("backButton", area, 35, 240, 600, 70, PlateOfTrading, InkOfTrading, "戻る");
+    view->backButton = ButtonOfTrading("backButton", area, 35, 240, 600, 70, TradeParts::PlateColor, TradeParts::InkColor, "戻る");
     view->confirmOnlyObjects.emplace_back(confirm);
 
     view->header = HeaderOfTrading(at);
     view->nextButton = ButtonOfTrading("nextButton", at, 75, 1334 - NextHeightOfTrading - 40, 600, NextHeightOfTrading,
-                                       AccentOfTrading, WhiteOfTrading, "次へ");
+                                       TradeParts::AccentColor, TradeParts::WhiteColor, "次へ");
     return view;
 }
 
@@ -184,15 +180,15 @@ TradeHistoryView* BuildHistoryScreenOfTrading(Engine::Transform* parent) {
 
     // The outcome with the receive button beside it, so the whole entry fits one screen.
     Engine::GameObject* outcome = PlaceTopLeft("outcome", in, 0, 0, BlockWidthOfTrading, 140);
-    Panel(outcome, PanelOfTrading, false);
+    Panel(outcome, TradeParts::PanelColor, false);
     Engine::Transform* top = outcome->transform();
-    view->titleLabel = PlainTextOn(PlaceTopLeft("titleLabel", top, 20, 6, 420, 60), 32, InkOfTrading,
+    view->titleLabel = PlainTextOn(PlaceTopLeft("titleLabel", top, 20, 6, 420, 60), 32, TradeParts::InkColor,
                                    Engine::TextAnchor::MiddleLeft, "");
-    view->subTitleLabel = PlainTextOn(PlaceTopLeft("subTitleLabel", top, 20, 68, 420, 34), 22, InkOfTrading,
+    view->subTitleLabel = PlainTextOn(PlaceTopLeft("subTitleLabel", top, 20, 68, 420, 34), 22, TradeParts::InkColor,
                                       Engine::TextAnchor::MiddleLeft, "");
-    view->endTimeLabel = PlainTextOn(PlaceTopLeft("endTimeLabel", top, 20, 102, 420, 34), 22, FaintOfTrading,
+    view->endTimeLabel = PlainTextOn(PlaceTopLeft("endTimeLabel", top, 20, 102, 420, 34), 22, TradeParts::FaintColor,
                                      Engine::TextAnchor::MiddleLeft, "");
-    view->receiveButton = ButtonOfTrading("receiveButton", top, 450, 30, 200, 80, AccentOfTrading, WhiteOfTrading,
+    view->receiveButton = ButtonOfTrading("receiveButton", top, 450, 30, 200, 80, TradeParts::AccentColor, TradeParts::WhiteColor,
                                           "受け取る");
     view->successColor.id = "Trade/HistorySuccess";
     view->failureColor.id = "Trade/HistoryFailure";
