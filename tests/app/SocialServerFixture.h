@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/net/GrpcClient.h"
 #include "localserver/Server.h"
@@ -35,6 +36,24 @@ protected:
         clock.PumpUntil([&] { return ending.IsCompleted(); }, 30);
         core.reset();
         server->Shutdown();
+    }
+
+    // The next call of `method` waits unanswered until the script lets it go.
+    void Hold(const char* method) {
+        LocalServer::RpcOutcome held;
+        held.hold = true;
+        server->rpcScript().Enqueue(method, held);
+    }
+    // The requests of every call of `method` so far, oldest first.
+    template <class Request>
+    std::vector<Request> Requests(const char* method) const {
+        std::vector<Request> requests;
+        for (const auto& call : server->rpcScript().CallsOf(method)) {
+            Request request;
+            if (call.request) request.CopyFrom(*call.request);
+            requests.push_back(request);
+        }
+        return requests;
     }
 
     std::unique_ptr<LocalServer::Server> server;

@@ -141,19 +141,9 @@ protected:
         }
         server->rpcScript().ForceNextReply(ListingMethod, reply);
     }
-    void Hold() {
-        LocalServer::RpcOutcome held;
-        held.hold = true;
-        server->rpcScript().Enqueue(ListingMethod, held);
-    }
+    void Hold() { SocialServerFixture::Hold(ListingMethod); }
     std::vector<pb::ListingRequest> Requests() const {
-        std::vector<pb::ListingRequest> requests;
-        for (const auto& call : server->rpcScript().CallsOf(ListingMethod)) {
-            pb::ListingRequest request;
-            if (call.request) request.CopyFrom(*call.request);
-            requests.push_back(request);
-        }
-        return requests;
+        return SocialServerFixture::Requests<pb::ListingRequest>(ListingMethod);
     }
     bool Settle(const std::function<bool()>& done) {
         return clock.PumpUntil([&] {

@@ -117,21 +117,13 @@ protected:
         EXPECT_TRUE(Settle([&] { return task.IsCompleted(); })) << "no answer in time";
     }
     Engine::Task<void> LoadHeld(bool init) {
-        LocalServer::RpcOutcome held;
-        held.hold = true;
-        server->rpcScript().Enqueue(ListMethod, held);
+        Hold(ListMethod);
         auto task = model->LoadSearchAsync(init, {});
         EXPECT_TRUE(Settle([&] { return server->rpcScript().HeldCount(ListMethod) > 0; }));
         return task;
     }
     std::vector<pb::GetTradeListRequest> Requests() const {
-        std::vector<pb::GetTradeListRequest> requests;
-        for (const auto& call : server->rpcScript().CallsOf(ListMethod)) {
-            pb::GetTradeListRequest request;
-            if (call.request) request.CopyFrom(*call.request);
-            requests.push_back(request);
-        }
-        return requests;
+        return SocialServerFixture::Requests<pb::GetTradeListRequest>(ListMethod);
     }
     std::vector<const Row*> Rows() const {
         std::vector<const Row*> rows;

@@ -139,21 +139,6 @@ protected:
             return done();
         }, 30);
     }
-    void Hold(const char* method) {
-        LocalServer::RpcOutcome held;
-        held.hold = true;
-        server->rpcScript().Enqueue(method, held);
-    }
-    template <class Request>
-    std::vector<Request> Requests(const char* method) const {
-        std::vector<Request> requests;
-        for (const auto& call : server->rpcScript().CallsOf(method)) {
-            Request request;
-            if (call.request) request.CopyFrom(*call.request);
-            requests.push_back(request);
-        }
-        return requests;
-    }
     std::size_t CallsOf(const char* method) const { return server->rpcScript().CallsOf(method).size(); }
 
     void LoadListings() {

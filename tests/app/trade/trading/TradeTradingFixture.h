@@ -134,21 +134,6 @@ protected:
         server->rpcScript().ForceNextReply(ReceiveMethod,
                                            std::make_shared<pb::ReceiveTradeItemResponse>(std::move(reply)));
     }
-    void Hold(const char* method) {
-        LocalServer::RpcOutcome held;
-        held.hold = true;
-        server->rpcScript().Enqueue(method, held);
-    }
-    template <class Request>
-    std::vector<Request> Requests(const char* method) const {
-        std::vector<Request> requests;
-        for (const auto& call : server->rpcScript().CallsOf(method)) {
-            Request request;
-            if (call.request) request.CopyFrom(*call.request);
-            requests.push_back(request);
-        }
-        return requests;
-    }
     bool Settle(const std::function<bool()>& done) {
         return clock.PumpUntil([&] {
             if (done()) return true;
