@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/trade/TradeTopView.h"
+#include "app/ui/trade/TradeTopView.h"
 #include "app/user/IClearable.h"
 #include "app/utility/screen/ScreenOpenState.h"
 #include "engine/core/Guid.h"
