@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/trade/TradeTopView.h"
 #include "app/trade/TradeUiEvent.h"
+#include "app/ui/trade/TradeTopView.h"
 #include "app/user/IClearable.h"
 #include "app/user/UserItemData.h"
 #include "app/utility/screen/ScreenOpenState.h"
