@@ -41,54 +41,59 @@ Engine::Task<std::vector<UserItemChange>> ReceiveThenReload(TradeHistoryModel* h
 
 }  // namespace
 
-Engine::Task<void> TradePresenter::OpenHistoryViewAsync(std::shared_ptr<const TradeTopHistoryViewModel> topHistoryViewModel) {
-    const std::shared_ptr<bool> live = alive;
-    const std::shared_ptr<Engine::CompositeDisposable> keep = disposable;
-    if (!topHistoryViewModel || disposed || !layer) co_return;
+Engine::Task<void> TradePresenter::OpenHistoryViewAsync(std::shared_ptr<const TradeTopHistoryViewModel> vm) {
+    return OpenHistoryCore(alive, this, std::move(vm));
+}
+
+Engine::Task<void> TradePresenter::OpenHistoryCore(Live live, TradePresenter* self,
+                                                   std::shared_ptr<const TradeTopHistoryViewModel> vm) {
+    const std::shared_ptr<Engine::CompositeDisposable> keep = self->subscriptions;
+    if (!vm || self->IsDisposed() || !self->layer) co_return;
     UI::TradeHistoryView* view = nullptr;
     try {
         UI::TradeHistoryView::RegisterTemplate();
         Engine::Task<UI::TradeHistoryView*> adding =
-            layer->AddFirstAsync<UI::TradeHistoryView>(LayerType::Back, SubLayerType::TradeHistoryView, keep);
+            self->layer->AddFirstAsync<UI::TradeHistoryView>(LayerType::Back, SubLayerType::TradeHistoryView, keep);
         view = co_await adding;
     } catch (const std::exception& error) {
         Engine::Debug::LogWarning(std::string("The trade history entry did not open: ") + error.what());
     }
-    // The entry of a history screen already open stays as it is: its screen is bound to it.
-    if (!*live || disposed || !view || view->Closed() || keep != disposable || keep->IsDisposed()) co_return;
+    // The entry of a history screen already open stays as it is: that screen is bound to it.
+    if (!*live || self->IsDisposed() || !view || view->Closed() || keep != self->subscriptions || keep->IsDisposed())
+        co_return;
 
-    TradeHistoryModel* history = &model.HistoryModel();
-    history->InitViewModel(*topHistoryViewModel);
+    TradeHistoryModel* history = &self->model.HistoryModel();
+    history->InitViewModel(*vm);
     const std::shared_ptr<const IReadOnlyTradeHistoryViewModel> entry = history->HistoryViewModel();
     if (!entry) {
         view->Close(true);
         co_return;
     }
     view->SetViewModel(entry);
-
     const Engine::ObjectRef<UI::TradeHistoryView> ref(view);
+    self->historyView = ref;
+
     const Engine::CancellationToken token = view->GetCancellationTokenOnDestroy();
     const std::shared_ptr<Engine::CompositeDisposable> wiring = TieToScreen(*view, keep);
-    TradePresenter* self = this;
 
     wiring->Add(view->OnBackObservable().Subscribe([ref](Engine::Rx::Unit) {
         if (UI::TradeHistoryView* open = ref.Get(); open && !open->Closed()) open->Close(false);
     }));
     wiring->Add(view->OnReceiveObservable().Subscribe([live, self, history, entry, token](Engine::Rx::Unit) {
         if (history->HistoryViewModel() != entry) return;
+        // Only a completed trade brings a new item; a return brings back what was listed.
         const bool playGetAnim = entry->TradeStatus() == pb::TradeHistoryStatus::COMPLETED;
-        auto reload = [live, self] {
-            if (!*live || self->disposed) return;
-            if (UI::TradeTopView* top = self->topView.Get(); top && !top->Closed())
-                top->SetTabType(UI::TradeTopView::TabType::History, true);
+        std::function<void()> reload = [live, self] {
+            if (!*live || self->IsDisposed()) return;
+            if (UI::TradeTopView* top = self->TopView()) top->SetTabType(UI::TradeTopView::TabType::History, true);
         };
         self->PlayRewardAnim([history, token, reload] { return ReceiveThenReload(history, token, reload); },
-                             playGetAnim);
+                             playGetAnim)
+            .Forget();
     }));
     wiring->Add(view->OpenItemDetailObservable().Subscribe([self](const std::string& itemId) {
         OpenItemDetailData request;
         request.itemId = itemId;
-        request.interactable = true;
         self->RequestItemDetail(std::move(request));
     }));
     wiring->Add(view->OpenProfileObservable().Subscribe([self, entry](Engine::Rx::Unit) {
@@ -98,7 +103,7 @@ Engine::Task<void> TradePresenter::OpenHistoryViewAsync(std::shared_ptr<const Tr
         if (const auto& user = entry->TradedUserProfile()) self->RequestDm(user->Basic().Mid());
     }));
     wiring->Add(history->ReceiveErrorObservable().Subscribe(
-        [self](TradeHistoryModel::ReceiveResult result) { self->OpenHistoryErrorPopup(result); }));
+        [self](TradeHistoryModel::ReceiveResult result) { self->OpenHistoryErrorPopup(result).Forget(); }));
 }
 
 }  // namespace Tamsine::Trade

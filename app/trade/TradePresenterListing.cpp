@@ -49,40 +49,42 @@ std::vector<std::string> ChosenWishIds(const IReadOnlyTradeListingViewModel& flo
 
 }  // namespace
 
-Engine::Task<void> TradePresenter::OpenListingViewAsync() {
-    const std::shared_ptr<bool> live = alive;
-    const std::shared_ptr<Engine::CompositeDisposable> keep = disposable;
+Engine::Task<void> TradePresenter::OpenListingViewAsync() { return OpenListingCore(alive, this); }
+
+Engine::Task<void> TradePresenter::OpenListingCore(Live live, TradePresenter* self) {
+    const std::shared_ptr<Engine::CompositeDisposable> keep = self->subscriptions;
     // A listing takes its fee and terms from the loaded trade information.
-    if (disposed || !layer || !model.TradeInfo()) co_return;
+    if (self->IsDisposed() || !self->layer || !self->model.TradeInfo()) co_return;
     UI::TradeListingView* view = nullptr;
     try {
         UI::TradeListingView::RegisterTemplate();
         Engine::Task<UI::TradeListingView*> adding =
-            layer->AddFirstAsync<UI::TradeListingView>(LayerType::Back, SubLayerType::TradeListingView, keep);
+            self->layer->AddFirstAsync<UI::TradeListingView>(LayerType::Back, SubLayerType::TradeListingView, keep);
         view = co_await adding;
     } catch (const std::exception& error) {
         Engine::Debug::LogWarning(std::string("The listing screen did not open: ") + error.what());
     }
     // An open listing screen keeps its listing in progress.
-    if (!*live || disposed || !view || view->Closed() || keep != disposable || keep->IsDisposed()) co_return;
+    if (!*live || self->IsDisposed() || !view || view->Closed() || keep != self->subscriptions || keep->IsDisposed())
+        co_return;
 
-    model.ClearListingModel();
-    TradeListingModel* listing = &model.ListingModel();
+    self->model.ClearListingModel();
+    TradeListingModel* listing = &self->model.ListingModel();
     const std::shared_ptr<const IReadOnlyTradeListingViewModel> flow = listing->ListingViewModel();
     if (!flow) {
         view->Close(true);
         co_return;
     }
     view->Setup(flow);
-
     const Engine::ObjectRef<UI::TradeListingView> ref(view);
+    self->listingView = ref;
+
     const Engine::CancellationToken token = view->GetCancellationTokenOnDestroy();
     const std::shared_ptr<Engine::CompositeDisposable> wiring = TieToScreen(*view, keep);
-    TradePresenter* self = this;
     // Answers that come back later (a chooser, a dialog) act only on this screen's own listing.
     const auto current = [live, self, listing, flow, ref] {
         const UI::TradeListingView* open = ref.Get();
-        return *live && !self->disposed && open && !open->Closed() && listing->ListingViewModel() == flow;
+        return *live && !self->IsDisposed() && open && !open->Closed() && listing->ListingViewModel() == flow;
     };
 
     wiring->Add(view->OnSelectListingItemObservable().Subscribe([self, listing, current](Engine::Rx::Unit) {
@@ -139,23 +141,23 @@ Engine::Task<void> TradePresenter::OpenListingViewAsync() {
             self->OpenConfirmPopup({}, LeaveListingText, [listing, flow, current] {
                 if (current() && flow->ListingStep().Value() == ListingStepType::SelectListingItem)
                     listing->DecreaseStep();
-            });
+            }).Forget();
         } else if (IsWorkingStep(step)) {
             listing->DecreaseStep();
         }
     }));
     wiring->Add(listing->ListingErrorObservable().Subscribe(
-        [self](TradeListingModel::ListingResult result) { self->OpenListingErrorPopup(result); }));
-    wiring->Add(listing->OnLackCoinObservable().Subscribe([self](Engine::Rx::Unit) { self->OpenShortPopup(); }));
+        [self](TradeListingModel::ListingResult result) { self->OpenListingErrorPopup(result).Forget(); }));
+    wiring->Add(listing->OnLackCoinObservable().Subscribe([self](Engine::Rx::Unit) { self->OpenShortPopup().Forget(); }));
     // The toast and the reload come before the close below, which ends these subscriptions.
     wiring->Add(Engine::Rx::Observable<ListingStepType>(flow->ListingStep())
                     .Skip(1)
                     .Where([](ListingStepType step) { return step == ListingStepType::Complete; })
                     .Subscribe([live, self](ListingStepType) {
-                        if (!*live || self->disposed) return;
+                        if (!*live || self->IsDisposed()) return;
                         if (self->layer) self->layer->AddTopToast(ListedToastText, ListedToastSeconds).Forget();
                         // The tab shown reloads from the server, its counts with it.
-                        if (UI::TradeTopView* top = self->topView.Get(); top && !top->Closed())
+                        if (UI::TradeTopView* top = self->TopView())
                             top->SetTabType(top->CurrentTabType().Value(), true);
                     }));
     wiring->Add(Engine::Rx::Observable<ListingStepType>(flow->ListingStep()).Subscribe([ref](ListingStepType step) {
@@ -164,8 +166,8 @@ Engine::Task<void> TradePresenter::OpenListingViewAsync() {
     }));
     if (wiring->IsDisposed()) co_return;
 
-    SetupDiamondCurrency(view->CurrencyItem(), wallet, ticket, *wiring);
-    if (uiLightScope) HoldUntilDestroyed(uiLightScope(), *view, keep);
+    SetupDiamondCurrency(view->CurrencyItem(), self->wallet, self->ticket, *wiring);
+    self->HoldLightScopeWhile(*view);
 }
 
 }  // namespace Tamsine::Trade

@@ -55,25 +55,6 @@ std::shared_ptr<Engine::CompositeDisposable> TieToScreen(AbstractSubLayer& scree
     return wiring;
 }
 
-void HoldUntilDestroyed(Engine::Disposable scope, AbstractSubLayer& screen,
-                        const std::shared_ptr<Engine::CompositeDisposable>& owner) {
-    if (scope.IsEmpty()) return;
-    if (!owner || owner->IsDisposed()) {
-        scope.Dispose();
-        return;
-    }
-    auto watcher = std::make_shared<Engine::Disposable>();
-    std::shared_ptr<Engine::Disposable> handle;
-    const Engine::Disposable entry = AddSelfRemoving(
-        owner,
-        [scope, watcher] {
-            scope.Dispose();
-            watcher->Dispose();
-        },
-        handle);
-    *watcher = screen.OnDestroyAsObservable().Subscribe([entry](Engine::Rx::Unit) { entry.Dispose(); });
-}
-
 void SetupDiamondCurrency(UI::CurrencyItem* currency, const User::IReadOnlyUserWalletModel* wallet,
                           const User::IReadOnlyUserTicketModel* ticket, Engine::CompositeDisposable& lifetime) {
     if (!currency) return;

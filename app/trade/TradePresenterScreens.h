@@ -24,10 +24,6 @@ namespace Tamsine::Trade {
 std::shared_ptr<Engine::CompositeDisposable> TieToScreen(AbstractSubLayer& screen,
                                                          const std::shared_ptr<Engine::CompositeDisposable>& owner);
 
-// Holds `scope` until the screen is destroyed or the collection is cleared, whichever is first.
-void HoldUntilDestroyed(Engine::Disposable scope, AbstractSubLayer& screen,
-                        const std::shared_ptr<Engine::CompositeDisposable>& owner);
-
 // The balance display of the listing and trading screens: the diamond balance only. The ticket
 // count made for it leaves the ticket model's streams with `lifetime`.
 void SetupDiamondCurrency(UI::CurrencyItem* currency, const User::IReadOnlyUserWalletModel* wallet,

@@ -46,42 +46,44 @@ std::shared_ptr<const TradeWishItemInfo> FindWanted(const IReadOnlyTradeTradingV
 }  // namespace
 
 Engine::Task<void> TradePresenter::OpenTradingViewAsync(std::shared_ptr<const TradeTopSearchViewModel> vm) {
-    const std::shared_ptr<bool> live = alive;
-    const std::shared_ptr<Engine::CompositeDisposable> keep = disposable;
-    if (!vm || disposed || !layer || !model.TradeInfo()) co_return;
+    return OpenTradingCore(alive, this, std::move(vm));
+}
+
+Engine::Task<void> TradePresenter::OpenTradingCore(Live live, TradePresenter* self,
+                                                   std::shared_ptr<const TradeTopSearchViewModel> vm) {
+    const std::shared_ptr<Engine::CompositeDisposable> keep = self->subscriptions;
+    if (!vm || self->IsDisposed() || !self->layer || !self->model.TradeInfo()) co_return;
     UI::TradeTradingView* view = nullptr;
     try {
         UI::TradeTradingView::RegisterTemplate();
         Engine::Task<UI::TradeTradingView*> adding =
-            layer->AddFirstAsync<UI::TradeTradingView>(LayerType::Back, SubLayerType::TradeTradingView, keep);
+            self->layer->AddFirstAsync<UI::TradeTradingView>(LayerType::Back, SubLayerType::TradeTradingView, keep);
         view = co_await adding;
     } catch (const std::exception& error) {
         Engine::Debug::LogWarning(std::string("The trading screen did not open: ") + error.what());
     }
-    // The flow of a trading screen already open stays as it is: its screen is bound to it.
-    if (!*live || disposed || !view || view->Closed() || keep != disposable || keep->IsDisposed()) co_return;
-    const auto info = model.TradeInfo();
-    if (!info) {
-        view->Close(true);
+    // The flow of a trading screen already open stays as it is: that screen is bound to it.
+    if (!*live || self->IsDisposed() || !view || view->Closed() || keep != self->subscriptions || keep->IsDisposed())
         co_return;
-    }
-
-    TradeTradingModel* trading = &model.TradingModel();
-    trading->InitViewModel(*vm, info->TradeFee());
-    const std::shared_ptr<const IReadOnlyTradeTradingViewModel> flow = trading->TradingViewModel();
+    const auto info = self->model.TradeInfo();
+    TradeTradingModel* trading = &self->model.TradingModel();
+    if (info) trading->InitViewModel(*vm, info->TradeFee());
+    const std::shared_ptr<const IReadOnlyTradeTradingViewModel> flow = info ? trading->TradingViewModel() : nullptr;
     if (!flow) {
         view->Close(true);
         co_return;
     }
-    view->SetViewModel(flow, !info->IsTradeRestricted(), setting ? setting->PresentRestrictDays() : 0);
-
+    view->SetViewModel(flow, !info->IsTradeRestricted(),
+                       self->setting ? self->setting->PresentRestrictDays() : 0);
     const Engine::ObjectRef<UI::TradeTradingView> ref(view);
+    self->tradingView = ref;
+
     const Engine::CancellationToken token = view->GetCancellationTokenOnDestroy();
     const std::shared_ptr<Engine::CompositeDisposable> wiring = TieToScreen(*view, keep);
-    TradePresenter* self = this;
+    // Answers that come back later (a dialog, the item detail) act only on this screen's own flow.
     const auto current = [live, self, trading, flow, ref] {
         const UI::TradeTradingView* open = ref.Get();
-        return *live && !self->disposed && open && !open->Closed() && trading->TradingViewModel() == flow;
+        return *live && !self->IsDisposed() && open && !open->Closed() && trading->TradingViewModel() == flow;
     };
 
     wiring->Add(view->OnBackObservable().Subscribe([self, trading, flow, current](Engine::Rx::Unit) {
@@ -94,8 +96,9 @@ Engine::Task<void> TradePresenter::OpenTradingViewAsync(std::shared_ptr<const Tr
                 return;
             }
             self->OpenConfirmPopup({}, LeaveTradingText, [trading, flow, current] {
-                if (current() && flow->TradeStep().Value() == TradeStepType::SelectItem) trading->DecreaseTradeStep();
-            });
+                    if (current() && flow->TradeStep().Value() == TradeStepType::SelectItem)
+                        trading->DecreaseTradeStep();
+                }).Forget();
         }
     }));
     wiring->Add(view->OnNextObservable().Subscribe([self, trading, flow, current, token](Engine::Rx::Unit) {
@@ -104,56 +107,64 @@ Engine::Task<void> TradePresenter::OpenTradingViewAsync(std::shared_ptr<const Tr
             return;
         }
         self->OpenConfirmPopup({}, TradeConfirmText, [self, trading, flow, current, token] {
-            if (!current() || flow->TradeStep().Value() != TradeStepType::Confirm) return;
-            self->PlayRewardAnim([trading, token] { return trading->IncreaseTradeStepAsync(token); }, true);
-        });
+                if (!current() || flow->TradeStep().Value() != TradeStepType::Confirm) return;
+                self->PlayRewardAnim([trading, token] { return trading->IncreaseTradeStepAsync(token); }, true)
+                    .Forget();
+            }).Forget();
     }));
     wiring->Add(view->OnOpenProfileObservable().Subscribe([self, flow](Engine::Rx::Unit) {
         if (const auto& lister = flow->ListingUserProfile()) self->RequestProfile(lister->Basic().Mid());
     }));
-    wiring->Add(view->OpenItemDetailObservable().Subscribe(
-        [self, trading, flow, current](const std::pair<std::string, bool>& tapped) {
-            const std::string& itemId = tapped.first;
-            OpenItemDetailData request;
-            request.itemId = itemId;
-            if (!tapped.second) {
-                request.interactable = true;
-                self->RequestItemDetail(std::move(request));
-                return;
-            }
-            const std::shared_ptr<const TradeWishItemInfo> wanted = FindWanted(*flow, itemId);
-            const bool chosen = flow->SelectedItemId().Value() == itemId;
-            request.interactable = wanted && wanted->CanTrade();
-            request.footerButtonLabel = chosen ? UnselectLabel : SelectLabel;
-            if (wanted && !chosen && wanted->IsAvatarInUse()) {
-                request.interactable = false;
-                request.footerButtonLabel = AllWornText;
-            }
-            request.onSelect = [trading, current](const std::string& id) {
-                if (current()) trading->SelectItem(id);
-            };
-            self->RequestItemDetail(std::move(request));
-        }));
+    wiring->Add(view->OpenItemDetailObservable().Subscribe([self](const std::pair<std::string, bool>& tapped) {
+        self->RequestTradingItemDetail(tapped.first, tapped.second);
+    }));
     wiring->Add(
         view->UnselectItemObservable().Subscribe([trading](const std::string& itemId) { trading->SelectItem(itemId); }));
-    wiring->Add(trading->OnLackCoinObservable().Subscribe([self](Engine::Rx::Unit) { self->OpenShortPopup(); }));
+    wiring->Add(
+        trading->OnLackCoinObservable().Subscribe([self](Engine::Rx::Unit) { self->OpenShortPopup().Forget(); }));
     wiring->Add(trading->TradeErrorObservable().Subscribe(
-        [self](TradeTradingModel::TradeResult result) { self->OpenTradingErrorPopup(result); }));
+        [self](TradeTradingModel::TradeResult result) { self->OpenTradingErrorPopup(result).Forget(); }));
     wiring->Add(Engine::Rx::Observable<TradeStepType>(flow->TradeStep()).Subscribe([ref](TradeStepType step) {
         if (step == TradeStepType::SelectItem || step == TradeStepType::Confirm) return;
         if (UI::TradeTradingView* open = ref.Get(); open && !open->Closed()) open->Close(false);
     }));
-    // The new entry comes before the step moves on to Complete and closes this screen.
+    // The new entry comes before the step moves on to Complete, which closes this screen.
     wiring->Add(trading->OnTradeHistoryObservable().Subscribe([live, self](const pb::TradeHistoryInfo& entry) {
-        if (!*live || self->disposed) return;
+        if (!*live || self->IsDisposed()) return;
         self->OpenHistoryViewAsync(self->model.TopHistoryModel().ConvertViewModel(entry)).Forget();
-        if (!*live || self->disposed) return;
-        if (UI::TradeTopView* top = self->topView.Get(); top && !top->Closed())
-            top->SetTabType(UI::TradeTopView::TabType::History, false);
+        if (!*live || self->IsDisposed()) return;
+        if (UI::TradeTopView* top = self->TopView()) top->SetTabType(UI::TradeTopView::TabType::History, false);
     }));
     if (wiring->IsDisposed()) co_return;
 
-    SetupDiamondCurrency(view->CurrencyItem(), wallet, ticket, *wiring);
+    SetupDiamondCurrency(view->CurrencyItem(), self->wallet, self->ticket, *wiring);
+}
+
+void TradePresenter::RequestTradingItemDetail(const std::string& itemId, bool selectable) {
+    OpenItemDetailData request;
+    request.itemId = itemId;
+    // The listed item is only shown.
+    if (!selectable) {
+        RequestItemDetail(std::move(request));
+        return;
+    }
+    TradeTradingModel* trading = &model.TradingModel();
+    const std::shared_ptr<const IReadOnlyTradeTradingViewModel> flow = trading->TradingViewModel();
+    const std::shared_ptr<const TradeWishItemInfo> wanted = flow ? FindWanted(*flow, itemId) : nullptr;
+    const bool chosen = flow && flow->SelectedItemId().Value() == itemId;
+    request.interactable = wanted && wanted->CanTrade();
+    request.footerButtonLabel = chosen ? UnselectLabel : SelectLabel;
+    if (wanted && !chosen && wanted->IsAvatarInUse()) {
+        request.interactable = false;
+        request.footerButtonLabel = AllWornText;
+    }
+    // The choice lands only on the flow whose detail it was.
+    request.onSelect = [live = alive, self = this, trading, flow](const std::string& id) {
+        const UI::TradeTradingView* open = self->tradingView.Get();
+        if (*live && !self->IsDisposed() && flow && open && !open->Closed() && trading->TradingViewModel() == flow)
+            trading->SelectItem(id);
+    };
+    RequestItemDetail(std::move(request));
 }
 
 }  // namespace Tamsine::Trade
