@@ -9,6 +9,7 @@
 #include "app/network/proto/IItemMasterData.h"
 #include "app/trade/TradeCommonInfo.h"
 #include "app/trade/TradeListingModel.h"
+#include "app/trade/TradeTopListingModel.h"
 #include "app/trade/TradeModel.h"
 #include "app/trade/TradePresenter.h"
 #include "app/trade/TradePresenterScreens.h"
@@ -156,9 +157,15 @@ Engine::Task<void> TradePresenter::OpenListingCore(Live live, TradePresenter* se
                     .Subscribe([live, self](ListingStepType) {
                         if (!*live || self->IsDisposed()) return;
                         if (self->layer) self->layer->AddTopToast(ListedToastText, ListedToastSeconds).Forget();
-                        // The tab shown reloads from the server, its counts with it.
-                        if (UI::TradeTopView* top = self->TopView())
-                            top->SetTabType(top->CurrentTabType().Value(), true);
+                        // The tab shown reloads from the server. The listing count follows the
+                        // own listings as the server now has them, whichever tab that is.
+                        UI::TradeTopView* top = self->TopView();
+                        if (!top) return;
+                        const UI::TradeTopView::TabType shown = top->CurrentTabType().Value();
+                        const Engine::CancellationToken topToken = top->GetCancellationTokenOnDestroy();
+                        top->SetTabType(shown, true);
+                        if (*live && !self->IsDisposed() && shown != UI::TradeTopView::TabType::Listing)
+                            self->model.TopListingModel().LoadListingAsync(topToken).Forget();
                     }));
     wiring->Add(Engine::Rx::Observable<ListingStepType>(flow->ListingStep()).Subscribe([ref](ListingStepType step) {
         if (IsWorkingStep(step)) return;
