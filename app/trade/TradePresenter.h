@@ -48,6 +48,7 @@ class IReadOnlyUserWalletModel;
 
 namespace Tamsine::Trade {
 
+class IReadOnlyTradeCommonInfo;
 class TradeModel;
 class TradeTopHistoryViewModel;
 class TradeTopSearchViewModel;
@@ -127,7 +128,7 @@ public:
     void Clear() override;
     // Closes as Clear does and ends every stream; nothing opens afterwards.
     void Dispose();
-    bool IsDisposed() const { return openState.IsDisposed(); }
+    bool IsDisposed() const { return disposed; }
 
     // The top screen exists (from its opening until it starts closing).
     bool IsOpen() const { return openState.IsOpen(); }
@@ -196,7 +197,7 @@ private:
 
     // ---- the top screen
     static Engine::Task<UI::TradeTopView*> OpenTopCore(Live live, TradePresenter* self);
-    void WireTop(UI::TradeTopView& view);
+    void WireTop(UI::TradeTopView& view, std::shared_ptr<const IReadOnlyTradeCommonInfo> info);
     static Engine::Task<void> LoadTabCore(Live live, TradePresenter* self, Engine::ObjectRef<UI::TradeTopView> view,
                                           TabType tab);
     static Engine::Task<void> LoadSearchCore(Live live, TradePresenter* self, Engine::ObjectRef<UI::TradeTopView> view,
@@ -244,6 +245,9 @@ private:
     Engine::ObjectRef<UI::TradeFilterView> filterView;
     // The tab the top screen being opened starts on: the latest request's.
     std::optional<TabType> openingTab;
+    // An item-get layer is on its way.
+    bool itemGetOpening = false;
+    bool disposed = false;
     // Every screen, dialog and layer opened, and the subscriptions; replaced on Clear.
     std::shared_ptr<Engine::CompositeDisposable> subscriptions = std::make_shared<Engine::CompositeDisposable>();
     Engine::Rx::Subject<OpenInventoryData> openInventorySubject;
