@@ -14,7 +14,7 @@
 #include "app/ui/parts/CommonHeader.h"
 #include "app/ui/trade/TradeTargetContent.h"
 #include "app/ui/trade/TradeTopHistoryListItem.h"
-#include "tests/app/trade/presenter/TradePresenterFixture.h"
+#include "tests/app/trade/presenter/TradeFlowFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
 
@@ -49,13 +49,8 @@ pb::TradeHistoryInfo OwnEntry(std::int64_t tradeId, Status::Enum status) {
     return entry;
 }
 
-class TradeHistoryFlowTest : public TradePresenterFixture {
+class TradeHistoryFlowTest : public TradeFlowFixture {
 protected:
-    void SetUp() override {
-        TradePresenterFixture::SetUp();
-        layers->handler().AddObservable().Subscribe([this](Tamsine::SubLayerType kind) { opened.push_back(kind); })
-            .AddTo(recorded);
-    }
     void Seed(const std::vector<pb::TradeHistoryInfo>& entries) {
         file.history[Self] = entries;
         file.info.set_not_received_count(static_cast<std::int32_t>(entries.size()));
@@ -74,22 +69,12 @@ protected:
         Frames();
         return presenter->HistoryView();
     }
-    void Tap(Engine::Button* button) {
-        ASSERT_NE(button, nullptr);
-        clock.AdvanceRealTime(0.5);
-        clock.Advance();
-        UiKitTest::Click(button);
-        Frames();
-    }
     // Receives and waits for the receipt's answer and what follows it.
     void Receive(TradeHistoryView& view) {
         Tap(view.receiveButton.Get());
         Settle([&] { return !bundle->HistoryModel().IsReceiving(); });
         Idle();
         Frames(120);
-    }
-    bool Saw(Tamsine::SubLayerType kind) const {
-        return std::find(opened.begin(), opened.end(), kind) != opened.end();
     }
     std::vector<std::int64_t> ReceivedIds() {
         std::vector<std::int64_t> ids;
@@ -101,7 +86,6 @@ protected:
         return !OpenOf<TradeHistoryView>(Tamsine::LayerType::Back, Tamsine::SubLayerType::TradeHistoryView).empty();
     }
 
-    std::vector<Tamsine::SubLayerType> opened;
 };
 
 TEST_F(TradeHistoryFlowTest, AReceiptPlaysTheItemGetOnlyForACompletedTradeAndReloadsTheHistoryTab) {

@@ -15,7 +15,7 @@
 #include "app/ui/trade/TradeItemContent.h"
 #include "app/ui/trade/TradeWishItemContent.h"
 #include "app/network/proto/IItemMasterData.h"
-#include "tests/app/trade/presenter/TradePresenterFixture.h"
+#include "tests/app/trade/presenter/TradeFlowFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
 
@@ -28,7 +28,7 @@ using Strings = std::vector<std::string>;
 
 inline constexpr const char* ListingMethod = "/pb.TradeService/Listing";
 
-class TradeListingFlowTest : public TradePresenterFixture {
+class TradeListingFlowTest : public TradeFlowFixture {
 protected:
     // The listing screen over the top's Listing tab, as its start button asks for it.
     TradeListingView* OpenListing() {
@@ -50,13 +50,6 @@ protected:
         if (const auto& wishes = Flow()->WishItems().Value())
             for (const auto& wish : *wishes) ids.push_back(wish->ItemMasterData()->ItemId());
         return ids;
-    }
-    void Tap(Engine::Button* button) {
-        ASSERT_NE(button, nullptr);
-        clock.AdvanceRealTime(0.5);
-        clock.Advance();
-        UiKitTest::Click(button);
-        Frames();
     }
     void Back(TradeListingView& view) { Tap(view.header->backButton.Get()); }
     // The floating Next button, or at Confirm the listing button.

@@ -355,8 +355,8 @@ TEST_F(TradeTopDialogPictureTest, TheTopsQuestionsShowTheirTextsOverTheScreen) {
         << ScreenText::Read(png);
     PressDialog(1);
 
-    presenter->OpenShortPopup();
-    presenter->OpenCancelErrorPopup(pb::CancelTradeResponse::NOT_FOUND_TRADE);
+    presenter->OpenShortPopup().Forget();
+    presenter->OpenCancelErrorPopup(pb::CancelTradeResponse::NOT_FOUND_TRADE).Forget();
     png = Shot("errors");
     EXPECT_TRUE(ScreenText::Shows(png, {"エラー", "出品したトレードのキャンセルに失敗しました", "OK"}))
         << ScreenText::Read(png);

@@ -20,7 +20,7 @@
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/ClientUserModel.h"
 #include "localserver/AccountStore.h"
-#include "tests/app/trade/presenter/TradePresenterFixture.h"
+#include "tests/app/trade/presenter/TradeFlowFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
 
@@ -35,10 +35,10 @@ using SearchRow = std::shared_ptr<const Tamsine::Trade::TradeTopSearchViewModel>
 
 inline constexpr const char* TradeMethod = "/pb.TradeService/Trade";
 
-class TradeTradingFlowTest : public TradePresenterFixture {
+class TradeTradingFlowTest : public TradeFlowFixture {
 protected:
     void SetUp() override {
-        TradePresenterFixture::SetUp();
+        TradeFlowFixture::SetUp();
         // The user owns two "want_a", on the server as in the client.
         ASSERT_TRUE(server->accounts().EditPurse(Self, [](LocalServer::AccountStore::Purse& purse) {
             LocalServer::AccountStore::AddOwnedItems(purse.items, {"want_a", "want_a"}, 1);
@@ -47,8 +47,6 @@ protected:
         file.listings.push_back(Listing(7, "hat", "st"));
         file.listings.push_back(Listing(8, "dress", "st"));
         Install();
-        layers->handler().AddObservable().Subscribe([this](Tamsine::SubLayerType kind) { opened.push_back(kind); })
-            .AddTo(recorded);
     }
 
     // The search row of the listing, as the Search tab has loaded it.
@@ -69,13 +67,6 @@ protected:
         return bundle->TradingModel().TradingViewModel();
     }
     TradeStepType Step() { return Flow() ? Flow()->TradeStep().Value() : TradeStepType::None; }
-    void Tap(Engine::Button* button) {
-        ASSERT_NE(button, nullptr);
-        clock.AdvanceRealTime(0.5);
-        clock.Advance();
-        UiKitTest::Click(button);
-        Frames();
-    }
     void TapWanted(TradeTradingView& view, std::size_t index) {
         Tap(view.wishItemContent->ItemObjects().at(index)->btnMain.Get());
     }
@@ -102,11 +93,7 @@ protected:
             if (call.request) ids.push_back(dynamic_cast<const pb::TradeRequest&>(*call.request).trade_id());
         return ids;
     }
-    bool Saw(Tamsine::SubLayerType kind) const {
-        return std::find(opened.begin(), opened.end(), kind) != opened.end();
-    }
 
-    std::vector<Tamsine::SubLayerType> opened;
 };
 
 TEST_F(TradeTradingFlowTest, ATradeRunsToTheNewHistoryEntryOnTheHistoryTabWithTheItemGetAndRewardLayers) {
