@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "tools/tradeprobe/Probe.h"
+#include "tools/tradeprobe/UiHarness.h"
 
 #include "app/application/ApplicationOperator.h"
 #include "app/define/LayerType.h"
@@ -36,7 +37,8 @@ namespace TradeProbe {
 
 namespace {
 
-constexpr int WaitFrameLimit = 600;  // 10 s of 1/60 s frames
+constexpr int WaitFrameLimit = 600;     // 10 s of 1/60 s frames
+constexpr int UiWaitFrameLimit = 3600;  // 60 s
 
 }  // namespace
 
@@ -56,8 +58,14 @@ Probe::Probe(const Arguments& arguments)
     app = Tools::StartApplication(root, configuration, unaryCalls);
     SignIn(uids.front());
     commonInfo = LoadInfo();
-    BuildModel();
-    BuildScreens();
+    if (arguments.ui) {
+        // The harness prints as things happen; the trade calls it causes follow its lines.
+        ui = std::make_unique<UiHarness>(
+            *app, [](const std::string& line) { std::cout << line << '\n'; }, [this] { pump.Frame(); });
+    } else {
+        BuildModel();
+        BuildScreens();
+    }
     pump.Settle();
     // The set-up's calls are not the script's.
     callsSeen = server->rpcScript().Calls().size();
@@ -65,6 +73,8 @@ Probe::Probe(const Arguments& arguments)
 }
 
 Probe::~Probe() {
+    // The presenter first: its screens close while the app still stands.
+    ui.reset();
     // The tasks still running end quietly: the cancelled token drops their pages, and the
     // flows' streams are off first, so a call cut short reports nothing.
     modelStreams.Dispose();
@@ -88,7 +98,7 @@ Probe::~Probe() {
     if (searchView) Engine::Object::Destroy(searchView->gameObject());
     if (myListView) Engine::Object::Destroy(myListView->gameObject());
     if (historyView) Engine::Object::Destroy(historyView->gameObject());
-    model->Dispose();
+    if (model) model->Dispose();
     app->Dispose();
     app.reset();
     model.reset();
@@ -100,6 +110,13 @@ void Probe::Run(const std::vector<std::string>& words) {
     const auto argumentsAre = [&](std::size_t count) {
         if (words.size() != count + 1) throw UsageError{Tools::ArgumentCountMessage(command, count)};
     };
+    // With --ui the harness takes every command but these; the Trade II screens are not built.
+    if (ui && command != "wait" && command != "info" && command != "label" && command != "wallet" && command != "possess") {
+        CatchUp();
+        if (!ui->Run(words)) throw UsageError{"not a command with --ui: " + command + " (see --help)"};
+        CatchUp();
+        return;
+    }
     if (command == "info") {
         argumentsAre(0);
         commonInfo = LoadInfo();
@@ -312,8 +329,9 @@ void Probe::Start(Engine::Task<void> task) { running.push_back(std::move(task));
 
 bool Probe::TradeCallsPending() {
     std::erase_if(running, [](const Engine::Task<void>& task) { return task.IsCompleted(); });
-    if (!running.empty() || model->IsLoading().Value() || historyModel->IsLoading().Value() ||
-        myListModel->IsLoading().Value())
+    if (!running.empty()) return true;
+    if (ui ? ui->Busy()
+           : model->IsLoading().Value() || historyModel->IsLoading().Value() || myListModel->IsLoading().Value())
         return true;
     for (const auto& call : server->rpcScript().Calls())
         if (IsTradeCall(call.method) && !call.request) return true;
@@ -322,12 +340,16 @@ bool Probe::TradeCallsPending() {
 
 // Quiet for two frames running: the tab asks for its next page the frame after a page is in.
 void Probe::Wait() {
+    // The presenter's reward and item-get layers play for seconds.
+    const int limit = ui ? UiWaitFrameLimit : WaitFrameLimit;
     int quietFrames = 0;
-    for (int frame = 0; frame < WaitFrameLimit && quietFrames < 2; ++frame) {
+    for (int frame = 0; frame < limit && quietFrames < 2; ++frame) {
         pump.Frame();
         quietFrames = TradeCallsPending() ? 0 : quietFrames + 1;
     }
-    if (TradeCallsPending()) throw Engine::InvalidOperationException("a trade call was still pending after 10 s");
+    if (TradeCallsPending())
+        throw Engine::InvalidOperationException(std::string("a trade call was still pending after ") +
+                                                (ui ? "60 s" : "10 s"));
     for (auto& task : running) task.Result();
 }
 
@@ -359,6 +381,11 @@ void Probe::Print(const std::string& line) {
 }
 
 // The trade calls the server received since the last line, each once its request has come.
+void Probe::AfterFrame() {
+    if (ui) ui->AfterFrame();
+    CatchUp();
+}
+
 void Probe::CatchUp() {
     if (!scriptStarted) return;
     const auto calls = server->rpcScript().Calls();

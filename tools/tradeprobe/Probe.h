@@ -78,7 +78,12 @@ struct UsageError {
     std::string message;
 };
 
-using Arguments = Tools::SeededProbeArguments;
+struct Arguments : Tools::SeededProbeArguments {
+    // The trade presenter over the trade bundle instead of the screens on their own models.
+    bool ui = false;
+};
+
+class UiHarness;
 
 // A text on one line: each line break becomes a backslash and an n.
 std::string OneLine(const std::string& text);
@@ -122,6 +127,7 @@ private:
     void Print(const std::string& line);
     // The trade calls the server received since the last line, each once its request has come.
     void CatchUp();
+    void AfterFrame();
 
     // ---- the search tab and the filter screen
     void RunFilter(const std::vector<std::string>& words);
@@ -172,7 +178,8 @@ private:
     std::shared_ptr<LocalServer::ManualServerClock> serverClock;
     std::unique_ptr<LocalServer::Server> server;
     Tools::UnaryCallCounter unaryCalls;
-    Tools::LoopbackFrames pump{clock, unaryCalls, serverClock, [this] { CatchUp(); }};
+    // The harness's screen lines before the trade calls they caused.
+    Tools::LoopbackFrames pump{clock, unaryCalls, serverClock, [this] { AfterFrame(); }};
     Tamsine::ApplicationConfiguration configuration;
     Engine::ObjectRef<Engine::GameObject> root;
     std::unique_ptr<Tamsine::ApplicationOperator> app;
@@ -205,6 +212,7 @@ private:
     std::size_t callsSeen = 0;
     bool scriptStarted = false;
     Tools::SentCallCursor requestWait;
+    std::unique_ptr<UiHarness> ui;
 };
 
 }  // namespace TradeProbe

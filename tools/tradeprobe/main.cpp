@@ -2,14 +2,15 @@
 // an in-process local server seeded with accounts and listings, and the listing, trading, history and
 // receipt screens over it, driven by a script on stdin.
 //
-//   tradeprobe --seed FILE --trades FILE --master DIR [--now MS] [--tz ±HH:MM] < SCRIPT
+//   tradeprobe --seed FILE --trades FILE --master DIR [--now MS] [--tz ±HH:MM] [--ui] < SCRIPT
 //
 // The probe signs in as the seed's first account, loads the master tables DIR serves and the owned
 // items, reads the trade information, and builds the search model over the app's RPC client with
 // the search tab's view and the filter screen on the app's layer facade. Searches start without
 // waiting, so a script can flip the switch or search from the filter while a page loads; `wait`
-// runs the frames until the trade calls have ended. Exit codes: 0 done, 1 the app or the engine
-// failed, 2 a bad argument or a malformed line.
+// runs the frames until the trade calls have ended. With --ui the trade presenter runs over the
+// trade bundle instead (see UiHarness.h). Exit codes: 0 done, 1 the app or the engine failed, 2 a
+// bad argument or a malformed line.
 
 #include <cstdint>
 #include <iostream>
@@ -21,11 +22,12 @@
 #include "tools/ToolSupport.h"
 #include "tools/ToolTime.h"
 #include "tools/tradeprobe/Probe.h"
+#include "tools/tradeprobe/UiHarness.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: tradeprobe --seed FILE --trades FILE --master DIR [--now MS] [--tz ±HH:MM] < SCRIPT\n"
+    "usage: tradeprobe --seed FILE --trades FILE --master DIR [--now MS] [--tz ±HH:MM] [--ui] < SCRIPT\n"
     "\n"
     "Runs the app's trade search tab, its filter screen and the trade information under the test\n"
     "clock against an in-process local server seeded with the accounts of FILE (--seed), the\n"
@@ -118,11 +120,13 @@ constexpr std::int64_t LatestMilliseconds = 9200000000000LL;
 
 int main(int argc, char** argv) {
     if (Tools::AsksForHelp(argc, argv)) {
-        std::cout << Usage;
+        std::cout << Usage << TradeProbe::UiHarness::Commands();
         return 0;
     }
     TradeProbe::Arguments arguments;
-    if (!Tools::ReadSeededProbeArguments(argc, argv, "tradeprobe", "--trades", LatestMilliseconds, arguments)) return 2;
+    const auto uiFlag = [&arguments](const std::string& name) { return name == "--ui" && (arguments.ui = true); };
+    if (!Tools::ReadSeededProbeArguments(argc, argv, "tradeprobe", "--trades", LatestMilliseconds, arguments, uiFlag))
+        return 2;
     // Deadlines more than a day away read as a local date and time in this zone, whatever the machine's.
     Tools::UseProbeZone(arguments.offset);
     return Tools::RunScriptLines<TradeProbe::UsageError>("tradeprobe", [&] {
