@@ -129,6 +129,32 @@ TEST_F(TradeTopFlowTest, AFailedInformationLoadOpensNothing) {
     EXPECT_EQ(OpenTops(), 0u);
 }
 
+TEST_F(TradeTopFlowTest, ATabLoadEndsQuietlyWhenItsTopIsGone) {
+    for (const bool byDispose : {false, true}) {
+        SCOPED_TRACE(byDispose ? "Dispose" : "Clear");
+        if (!presenter) {
+            presenter = MakePresenter();
+            Record(*presenter);
+        }
+        file.listings = {Listing(3, "hat", "st")};
+        Install();
+        Hold(SearchMethod);
+        Tamsine::UI::TradeTopView* top = Keep(Finish(presenter->OpenTopAsync(Tab::Search)));
+        ASSERT_NE(top, nullptr);
+        ASSERT_TRUE(Settle([&] { return server->rpcScript().HeldCount(SearchMethod) == 1; }));
+        if (byDispose) {
+            presenter.reset();
+        } else {
+            presenter->Clear();
+        }
+        server->rpcScript().Release(SearchMethod);
+        Idle();
+        EXPECT_TRUE(top->Closed());
+        EXPECT_EQ(OpenTops(), 0u);
+        EXPECT_EQ(scopes.held, 0);
+    }
+}
+
 TEST_F(TradeTopFlowTest, BackAsksBeforeTheTopCloses) {
     auto closed = AppTesting::Record(presenter->ClosedObservable(), recorded);
     ASSERT_NE(OpenTop(Tab::Search), nullptr);
