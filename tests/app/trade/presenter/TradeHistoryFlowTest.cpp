@@ -109,7 +109,7 @@ TEST_F(TradeHistoryFlowTest, AReceiptPlaysTheItemGetOnlyForACompletedTradeAndRel
         TradeHistoryView* view = OpenEntry(Row(9));
         ASSERT_NE(view, nullptr);
         opened.clear();
-        const int before = inventory.PossessCount(c.item);
+        const int before = std::max(inventory.PossessCount(c.item), 0);
         const std::size_t loads = Calls(HistoryMethod);
         Receive(*view);
         EXPECT_EQ(ReceivedIds(), std::vector<std::int64_t>{9});

@@ -60,13 +60,28 @@ protected:
         Settle([&] { return !bundle->ListingModel().IsListing(); });
         Frames();
     }
+    // The wanted items' add slot: the block's button, or the empty large cell.
+    void TapAddWish(TradeListingView& view) {
+        Tamsine::UI::TradeWishItemContent& block = *view.wishItemContent;
+        if (block.addItemButton && block.addItemButton->gameObject()->activeInHierarchy()) {
+            Tap(block.addItemButton.Get());
+            return;
+        }
+        for (Tamsine::UI::TradeItemContent* cell : block.LargeItemObjects())
+            if (cell->gameObject()->activeInHierarchy() && cell->addItemButton &&
+                cell->addItemButton->gameObject()->activeInHierarchy()) {
+                Tap(cell->addItemButton.Get());
+                return;
+            }
+        ADD_FAILURE() << "no add slot for a wanted item";
+    }
     // Chooses `item` to list and `wanted` in the choosers the screen asks the home scene for.
     void ReachConfirm(TradeListingView& view, const std::string& item, const Strings& wanted) {
         Tap(view.listedItemContent->tradeItemContent->addItemButton.Get());
         lastInventory.onSelect(item);
         Next(view);
         for (const std::string& id : wanted) {
-            Tap(view.wishItemContent->addItemButton.Get());
+            TapAddWish(view);
             lastInventory.onSelect(id);
         }
         Next(view);
@@ -110,11 +125,11 @@ TEST_F(TradeListingFlowTest, AListingRunsThroughTheChoosersToTheToastAndTheListi
 
     // The wish-list chooser never offers what is chosen already.
     asked.clear();
-    Tap(view->wishItemContent->addItemButton.Get());
+    TapAddWish(*view);
     lastInventory.onSelect("want_a");
-    Tap(view->wishItemContent->addItemButton.Get());
+    TapAddWish(*view);
     lastInventory.onSelect("want_b");
-    Tap(view->wishItemContent->addItemButton.Get());
+    TapAddWish(*view);
     EXPECT_EQ(asked, (Strings{"inventory wish=true exclude= title= button=OK worn=全て着用中のため出品できません",
                               "inventory wish=true exclude=want_a title= button=OK worn=全て着用中のため出品できません",
                               "inventory wish=true exclude=want_a,want_b title= button=OK worn=全て着用中のため出品できません"}));
