@@ -113,7 +113,7 @@ Trade::TradePresenter* HomeScene::TradePresenter() {
     if (Home::Presenter* home = MyHomePresenter()) lightScope = [home] { return home->UiLightScope(); };
     auto presenter = std::make_unique<Trade::TradePresenter>(
         SceneId(), Layer(), model->TradeModel(), &Provider()->Master()->Setting(), &user->WalletEntity,
-        &user->TicketEntity, &user->NoticeLabelEntity, &user->WishEntity, std::move(lightScope));
+        &user->TicketEntity, &user->WishEntity, std::move(lightScope));
     return Keep<Trade::TradePresenter>(
         tradePresenterCache, "TradePresenter", std::move(presenter),
         [this](Trade::TradePresenter& trade) {

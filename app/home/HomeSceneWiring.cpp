@@ -426,7 +426,7 @@ void HomeScene::WireNotificationEvents() {
             if (!*alive) return;
             Trade::TradePresenter* trade = TradePresenter();
             if (!trade) return;
-            RefreshActivityListWhenOpened(trade->OpenTopAsync(tab), [this, trade] {
+            RefreshActivityListWhenOpened(Engine::Tasks::WhenAll(trade->OpenTopAsync(tab)), [this, trade] {
                 return Cached(tradePresenterCache) && tradePresenterCache.value == trade && trade->IsOpen()
                            ? std::optional(trade->ClosedObservable())
                            : std::nullopt;

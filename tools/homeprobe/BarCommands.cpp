@@ -225,7 +225,7 @@ bool BarCommands::Run(const std::vector<std::string>& words, HomeScene& scene) {
             trade->Close();
             return true;
         }
-        Engine::Task<void> opening = trade->OpenTopAsync(Tamsine::UI::TradeTopView::TabType::Search);
+        auto opening = trade->OpenTopAsync(Tamsine::UI::TradeTopView::TabType::Search);
         until([&] { return opening.IsCompleted(); });
         opening.Result();
         return true;

@@ -259,6 +259,10 @@ void PartsTemplates::Register() {
 
 PartsTemplates::StretchedTabs PartsTemplates::AddStretchedLabelTabs(Engine::GameObject* row, float barWidth) {
     auto* tabs = row->AddComponent<LabelTabSelector>();
+    return {tabs, StretchTabs(tabs, row, barWidth)};
+}
+
+Engine::GameObject* PartsTemplates::StretchTabs(LabelTabSelector* tabs, Engine::GameObject* row, float barWidth) {
     Engine::GameObject* tabRoot = StretchedOfParts("tabRoot", row->transform());
     auto* layout = tabRoot->AddComponent<Engine::HorizontalLayoutGroup>();
     layout->SetChildControlWidth(true);
@@ -278,7 +282,7 @@ PartsTemplates::StretchedTabs PartsTemplates::AddStretchedLabelTabs(Engine::Game
     tabs->selector = Engine::ObjectRef<Engine::RectTransform>(barRect);
     tabs->activeColor.id = "Text/Primary";
     tabs->inactiveColor.id = "Text/Secondary";
-    return {tabs, bar};
+    return bar;
 }
 
 }  // namespace Tamsine::UI

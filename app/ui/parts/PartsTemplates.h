@@ -28,6 +28,8 @@ public:
     // A label tab selector on `row`: the tabs side by side over the whole row, each from the
     // label tab template, with a selector bar `barWidth` wide.
     static StretchedTabs AddStretchedLabelTabs(Engine::GameObject* row, float barWidth);
+    // The same for a label tab selector of a subclass already on `row`; returns the selector bar.
+    static Engine::GameObject* StretchTabs(LabelTabSelector* tabs, Engine::GameObject* row, float barWidth);
 };
 
 }  // namespace Tamsine::UI

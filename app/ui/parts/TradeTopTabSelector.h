@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/trade/TradeTopView.h"
+#include "app/ui/parts/TradeTopTabType.h"
 #include "app/ui/parts/LabelTabSelector.h"
 
 namespace Tamsine::UI {
@@ -13,7 +13,7 @@ namespace Tamsine::UI {
 // The trade top screen's tabs: labels, the history count and the listing badge.
 class TradeTopTabSelector : public LabelTabSelector {
 public:
-    using TabType = TradeTopView::TabType;
+    using TabType = TradeTopTabType;
 
     void Setup(Engine::Rx::ReadOnlyReactiveProperty<TabType> selected, SelectHandler<TabType> onSelectTab,
                const std::vector<std::pair<TabType, std::string>>& useTypes,

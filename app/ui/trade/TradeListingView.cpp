@@ -17,17 +17,16 @@
 #include "app/ui/trade/TradeListingProgressContent.h"
 #include "app/ui/trade/TradeTargetContent.h"
 #include "app/ui/trade/TradeTargetSelector.h"
+#include "app/ui/trade/TradeUserCardBinding.h"
 #include "app/ui/trade/TradeWishItemContent.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/ClientUserModel.h"
 #include "app/utility/time/TimeExtension.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
-#include "engine/ui/UITweens.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace Tamsine::UI {
@@ -225,31 +224,10 @@ void TradeListingView::OnStep(ListingStepType step) {
 void TradeListingView::StartTransition(ListingStepType step) {
     const ListingStepType previous = shownStep;
     shownStep = step;
-    StopTransition();
-    if (!scrollContent) return;
-    const float offset = step >= previous ? TransitionOffset : -TransitionOffset;
-    scrollContent->SetAnchoredPosition({offset, scrollContent->anchoredPosition().y});
-    // Only across: the user may scroll the column while it slides in.
-    const Engine::ObjectRef<Engine::RectTransform> content = scrollContent;
-    auto slide = Engine::Tweens::To<float>(
-        [content] { return content ? content->anchoredPosition().x : 0.0f; },
-        [content](float x) {
-            if (content) content->SetAnchoredPosition({x, content->anchoredPosition().y});
-        },
-        0.0f, TransitionSeconds);
-    transition = Engine::Tweens::Sequence();
-    transition.Append(slide);
-    if (scrollContentGroup) {
-        scrollContentGroup->SetAlpha(0);
-        transition.Join(Engine::DOFade(scrollContentGroup.Get(), 1, TransitionSeconds));
-    }
-    transition.SetLink(this);
+    transition.Play(scrollContent.Get(), scrollContentGroup.Get(), step < previous, this);
 }
 
-void TradeListingView::StopTransition() {
-    if (transition) transition.Kill();
-    transition = Engine::Sequence();
-}
+void TradeListingView::StopTransition() { transition.Stop(); }
 
 void TradeListingView::ShowListedItem() {
     if (!listedItemContent || !viewModel) return;
@@ -304,35 +282,23 @@ void TradeListingView::BindUser(const Trade::IReadOnlyTradeListingViewModel::Use
     userBindings.Clear();
     if (user) {
         const Engine::ObjectRef<TradeListingView> self(this);
-        // Each fires at once and on every change; together they make the merge of the three.
-        const auto refresh = [self, user] {
-            if (TradeListingView* view = self.Get()) view->RefreshUser(user);
-        };
-        const auto& follow = user->Follow();
-        if (const auto following = follow.IsFollowing())
-            following->Subscribe([refresh](bool) { refresh(); }).AddTo(userBindings);
-        if (const auto followed = follow.IsFollowed())
-            followed->Subscribe([refresh](bool) { refresh(); }).AddTo(userBindings);
-        if (const auto fan = user->Basic().FanOfTargetStatus())
-            fan->Subscribe([refresh](pb::FanclubJoinStatus::Enum) { refresh(); }).AddTo(userBindings);
-        RefreshUser(user);
+        BindTradeUserCard(
+            user,
+            [self](const TradeUserCardState& shown) {
+                TradeListingView* view = self.Get();
+                if (!view) return;
+                if (view->targetContent)
+                    view->targetContent->SetUser(shown.name, shown.thumb.url, shown.fanOfSelf, shown.isFollowing,
+                                                 shown.isFollowed, shown.fanOfTarget);
+                if (view->targetSelector)
+                    view->targetSelector->SetUser(shown.name, shown.thumb.url, shown.fanOfSelf, shown.isFollowing,
+                                                  shown.isFollowed, shown.fanOfTarget);
+            },
+            userBindings);
     } else if (targetSelector) {
         targetSelector->SetUser("", "", false, false, false, false);
     }
     RefreshNext();
-}
-
-void TradeListingView::RefreshUser(const Trade::IReadOnlyTradeListingViewModel::UserCard& user) {
-    const auto& basic = user->Basic();
-    const auto& follow = user->Follow();
-    const std::string name = basic.Name().Value();
-    const std::string thumb = basic.ThumbUrl().Value().first;
-    const bool isFollowing = follow.IsFollowing() && follow.IsFollowing()->Value();
-    const bool isFollowed = follow.IsFollowed() && follow.IsFollowed()->Value();
-    const auto fan = basic.FanOfTargetStatus();
-    const bool fanOfTarget = fan && fan->Value() == pb::FanclubJoinStatus::JOINED;
-    if (targetContent) targetContent->SetUser(name, thumb, basic.FanOfSelf(), isFollowing, isFollowed, fanOfTarget);
-    if (targetSelector) targetSelector->SetUser(name, thumb, basic.FanOfSelf(), isFollowing, isFollowed, fanOfTarget);
 }
 
 void TradeListingView::RefreshNext() {

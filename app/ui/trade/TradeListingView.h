@@ -6,12 +6,12 @@
 
 #include "app/trade/IReadOnlyTradeListingViewModel.h"
 #include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/trade/TradeStepTransition.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
 #include "engine/tasks/Task.h"
-#include "engine/tween/Sequence.h"
 #include "proto/trade.pb.h"
 
 namespace Engine {
@@ -49,8 +49,8 @@ public:
     // {0}: the term. The second line opens with an ideographic space.
     static constexpr const char* DescriptionFormat =
         "・出品するアイテムとダイヤはトレード成立まで\n\u3000plumettaがお預かりします\n・出品期限は<color=#F74EB1>最大{0}</color>です\n・期限を過ぎた場合、<color=#F74EB1>アイテムとダイヤは返却されます</color>";
-    static constexpr float TransitionSeconds = 0.3f;
-    static constexpr float TransitionOffset = 100;
+    static constexpr float TransitionSeconds = TradeStepTransition::Seconds;
+    static constexpr float TransitionOffset = TradeStepTransition::Offset;
 
     // Set by the template.
     Engine::ObjectRef<CommonHeader> header;
@@ -114,14 +114,13 @@ private:
     void SetupWishItems();
     void FitWishItemBlock();
     void BindUser(const Trade::IReadOnlyTradeListingViewModel::UserCard& user);
-    void RefreshUser(const Trade::IReadOnlyTradeListingViewModel::UserCard& user);
     void RefreshNext();
     void FitBottomPadding();
     ListingStepType CurrentStep() const;
 
     std::shared_ptr<const Trade::IReadOnlyTradeListingViewModel> viewModel;
     ListingStepType shownStep = ListingStepType::None;
-    Engine::Sequence transition;
+    TradeStepTransition transition;
     Engine::CompositeDisposable bindings;
     Engine::CompositeDisposable userBindings;
     Engine::CompositeDisposable lifetime;

@@ -1,7 +1,6 @@
 #include "app/ui/trade/TradeTopSearchListItem.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,31 +12,19 @@
 #include "app/ui/parts/ItemInfoContent.h"
 #include "app/ui/parts/UserInfoItem.h"
 #include "app/ui/trade/TradeListedItemContent.h"
+#include "app/ui/trade/TradeUserCardBinding.h"
 #include "app/ui/trade/TradeUserInfoItem.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
-#include "app/user/ClientUserModel.h"
-#include "app/user/ProfileBasicModel.h"
 #include "app/utility/time/TimeUtility.h"
 #include "engine/rx/Factories.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/render/Texture2D.h"
 
 namespace Tamsine::UI {
 
 using Brivel::AsyncScrollListView::AsyncListItemData;
 using Brivel::AsyncScrollListView::RowKind;
-
-namespace {
-
-bool ValueOf(const std::optional<Engine::Rx::ReadOnlyReactiveProperty<bool>>& flag) { return flag && flag->Value(); }
-
-bool JoinedOf(const std::optional<Engine::Rx::ReadOnlyReactiveProperty<pb::FanclubJoinStatus::Enum>>& status) {
-    return status && status->Value() == pb::FanclubJoinStatus::JOINED;
-}
-
-}  // namespace
 
 RowKind TradeTopSearchListItem::DataType() const { return RowKind::Of<Data>(); }
 
@@ -100,34 +87,16 @@ Engine::Task<void> TradeTopSearchListItem::UpdateData(std::shared_ptr<AsyncListI
 
     if (userInfoItem) {
         userInfoItem->gameObject()->SetActive(model->listingUserProfile != nullptr);
-        if (const auto& lister = model->listingUserProfile) {
-            Engine::ObjectRef<TradeUserInfoItem> infoRef(userInfoItem.Get());
-            const auto following = lister->Follow().IsFollowing();
-            const auto followed = lister->Follow().IsFollowed();
-            const auto fanStatus = lister->Basic().FanOfTargetStatus();
-            // The card is kept alive by the row record the cell holds.
-            const auto show = [infoRef, card = lister.get(), following, followed, fanStatus](auto&&) {
-                TradeUserInfoItem* info = infoRef.Get();
-                if (!info) return;
-                const ClientUser::IReadOnlyProfileBasicModel& basic = card->Basic();
-                const ClientUser::ProfileThumb thumb = basic.ThumbUrl().Value();
-                info->Set(basic.Name().Value(), UserInfoItem::Thumb{thumb.first, std::shared_ptr<Engine::Texture>(thumb.second)}, basic.FanOfSelf(),
-                          ValueOf(following), ValueOf(followed), JoinedOf(fanStatus));
-            };
-            bool subscribed = false;
-            if (following) {
-                disposable.Add(following->Subscribe(show));
-                subscribed = true;
-            }
-            if (followed) {
-                disposable.Add(followed->Subscribe(show));
-                subscribed = true;
-            }
-            if (fanStatus) {
-                disposable.Add(fanStatus->Subscribe(show));
-                subscribed = true;
-            }
-            if (!subscribed) show(0);
+        if (model->listingUserProfile) {
+            const Engine::ObjectRef<TradeUserInfoItem> infoRef(userInfoItem.Get());
+            BindTradeUserCard(
+                model->listingUserProfile,
+                [infoRef](const TradeUserCardState& user) {
+                    if (TradeUserInfoItem* info = infoRef.Get())
+                        info->Set(user.name, user.thumb, user.fanOfSelf, user.isFollowing, user.isFollowed,
+                                  user.fanOfTarget);
+                },
+                disposable);
         }
     }
 

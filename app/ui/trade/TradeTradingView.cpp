@@ -18,10 +18,8 @@
 #include "engine/core/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/tween/TransformTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/UITweens.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace Tamsine::UI {
@@ -55,9 +53,7 @@ int TradeTradingView::BottomInset(float spacing, float nextButtonHeight, bool ne
 
 UI::CurrencyItem* TradeTradingView::CurrencyItem() const { return currencyItem.Get(); }
 
-bool TradeTradingView::IsTransitionRunning() const {
-    return (fadeTween.IsActive() && fadeTween.IsPlaying()) || (slideTween.IsActive() && slideTween.IsPlaying());
-}
+bool TradeTradingView::IsTransitionRunning() const { return transition.IsRunning(); }
 
 Engine::Task<void> TradeTradingView::OnOpen() {
     lifetime.Clear();
@@ -177,27 +173,13 @@ void TradeTradingView::SetViewModel(std::shared_ptr<const Trade::IReadOnlyTradeT
         .AddTo(bindings);
 }
 
-void TradeTradingView::StopTransition() {
-    if (fadeTween.IsActive()) fadeTween.Kill();
-    if (slideTween.IsActive()) slideTween.Kill();
-    fadeTween = {};
-    slideTween = {};
-}
+void TradeTradingView::StopTransition() { transition.Stop(); }
 
 void TradeTradingView::OnStep(TradeStepType step) {
     const bool back = hasStep && step < lastStep;
     lastStep = step;
     hasStep = true;
-    StopTransition();
-    if (Engine::CanvasGroup* group = contentCanvasGroup.Get()) {
-        group->SetAlpha(0);
-        fadeTween = Engine::DOFade(group, 1, TransitionDuration);
-    }
-    if (Engine::RectTransform* content = scrollContent.Get()) {
-        const Engine::Vector2 at = content->anchoredPosition();
-        content->SetAnchoredPosition({back ? -TransitionOffset : TransitionOffset, at.y});
-        slideTween = Engine::DOAnchorPos(content, {0, at.y}, TransitionDuration);
-    }
+    transition.Play(scrollContent.Get(), contentCanvasGroup.Get(), back, this);
 
     const bool selecting = step == TradeStepType::SelectItem;
     const bool confirming = step == TradeStepType::Confirm;

@@ -7,12 +7,12 @@
 
 #include "app/trade/IReadOnlyTradeTradingViewModel.h"
 #include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/trade/TradeStepTransition.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
 #include "engine/tasks/Task.h"
-#include "engine/tween/Tween.h"
 
 namespace Engine {
 class CanvasGroup;
@@ -46,8 +46,8 @@ public:
     // {0}: the account age in days from which trading opens.
     static constexpr const char* RestrictFormat = "アカウント作成から{0}日";
     // The slide of a step change, in units, and its length in seconds.
-    static constexpr float TransitionOffset = 100;
-    static constexpr float TransitionDuration = 0.3f;
+    static constexpr float TransitionOffset = TradeStepTransition::Offset;
+    static constexpr float TransitionDuration = TradeStepTransition::Seconds;
 
     // Set by the template.
     Engine::ObjectRef<CommonHeader> header;
@@ -113,8 +113,7 @@ private:
     bool canTrade = true;
     bool hasStep = false;
     TradeStepType lastStep = TradeStepType::None;
-    Engine::Tween fadeTween;
-    Engine::Tween slideTween;
+    TradeStepTransition transition;
     Engine::CompositeDisposable bindings;
     Engine::CompositeDisposable lifetime;
     Engine::Rx::Subject<Engine::Rx::Unit> backSubject;

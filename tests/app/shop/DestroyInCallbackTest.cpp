@@ -11,8 +11,6 @@
 #include "app/present/Model.h"
 #include "app/present/Presenter.h"
 #include "app/ticket/Presenter.h"
-#include "app/trade/TradeModel.h"
-#include "app/trade/TradePresenter.h"
 
 namespace {
 
@@ -36,14 +34,8 @@ void DestroyedWhileDisposing(std::unique_ptr<P> presenter, const std::function<v
 
 TEST(DestroyInCallbackTest, EveryPresenterSurvivesBeingDestroyedByItsClosingCallback) {
     const Engine::Guid id = Engine::Guid::NewGuid();
-    // The item shop and inventory presenters open only over a layer facade: their cases are with
-    // their own tests.
-
-    Tamsine::Trade::TradeModel tradeModel{nullptr, {}, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    DestroyedWhileDisposing<Tamsine::Trade::TradePresenter>(
-        std::make_unique<Tamsine::Trade::TradePresenter>(id, nullptr, tradeModel, nullptr, nullptr, nullptr, nullptr,
-                                                         nullptr, nullptr),
-        [](auto& p) { auto opening = p.OpenTopAsync(Tamsine::UI::TradeTopView::TabType::Search); });
+    // The item shop, inventory and trade presenters open only over a layer facade: their cases are
+    // with their own tests.
 
     Tamsine::Present::Model presentModel{{}, nullptr, nullptr, nullptr, nullptr, nullptr};
     DestroyedWhileDisposing<Tamsine::Present::Presenter>(
