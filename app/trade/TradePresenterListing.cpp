@@ -30,8 +30,6 @@ namespace {
 
 constexpr const char* ListingItemChooserTitle = "出品するアイテム";
 constexpr const char* ListingItemChooserSubTitle = "2個以上所持しているアイテムが表示されます";
-constexpr const char* ChooserButtonLabel = "OK";
-constexpr const char* ListingAvatarInUseText = "全て着用中のため出品できません";
 constexpr const char* LeaveListingText = "出品手続きを終了します";
 constexpr const char* ListedToastText = "出品しました";
 constexpr float ListedToastSeconds = 1.5f;
@@ -94,11 +92,11 @@ Engine::Task<void> TradePresenter::OpenListingCore(Live live, TradePresenter* se
             if (current()) listing->SelectListingItem(itemId);
         };
         request.isWishList = false;
-        request.buttonLabel = ChooserButtonLabel;
+        request.buttonLabel = TradePresenter::OkText;
         request.title = ListingItemChooserTitle;
         request.subTitle = ListingItemChooserSubTitle;
         request.isShowAvatarInUseLabel = true;
-        request.avatarInUseButtonText = ListingAvatarInUseText;
+        request.avatarInUseButtonText = TradePresenter::AllWornForListingText;
         self->RequestInventory(std::move(request));
     }));
     wiring->Add(view->OnUnselectListingItemObservable().Subscribe(
@@ -110,9 +108,9 @@ Engine::Task<void> TradePresenter::OpenListingCore(Live live, TradePresenter* se
         };
         request.isWishList = true;
         request.excludeIds = ChosenWishIds(*flow);
-        request.buttonLabel = ChooserButtonLabel;
+        request.buttonLabel = TradePresenter::OkText;
         request.isShowAvatarInUseLabel = false;
-        request.avatarInUseButtonText = ListingAvatarInUseText;
+        request.avatarInUseButtonText = TradePresenter::AllWornForListingText;
         self->RequestInventory(std::move(request));
     }));
     wiring->Add(view->OnUnselectWishItemObservable().Subscribe(
