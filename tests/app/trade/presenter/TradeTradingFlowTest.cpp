@@ -15,6 +15,8 @@
 #include "app/trade/TradeWishItemInfo.h"
 #include "app/ui/parts/CommonHeader.h"
 #include "app/ui/parts/Item.h"
+#include "app/ui/trade/TradeItemContent.h"
+#include "app/ui/trade/TradeListedItemContent.h"
 #include "app/ui/trade/TradeTopSearchListItem.h"
 #include "app/ui/trade/TradeWishItemContent.h"
 #include "app/ui/widget/ExTmpText.h"
