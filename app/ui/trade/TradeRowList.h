@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Subjects.h"
 #include "framework/ui/AsyncScrollListView/AsyncListCellView.h"
@@ -35,6 +37,15 @@ void WireTradeRowList(Brivel::AsyncScrollListView::AsyncScrollListView& list, En
             if (shown && range.second >= shown->DataCount() - 1) more.OnNext(Engine::Rx::Unit{});
         })
         .AddTo(lifetime);
+}
+
+// Shows a trade tab's row cell at `height` with all its parts, or, at height 0, hides them all: a
+// recycled cell given a row it cannot show must show nothing of the row it had.
+inline void ShowTradeRow(Brivel::AsyncScrollListView::AsyncListCellView& cell, float height) {
+    Engine::Transform* root = cell.transform();
+    for (std::size_t i = 0; i < root->childCount(); ++i) root->GetChild(i)->gameObject()->SetActive(height > 0);
+    if (Engine::RectTransform* rect = cell.RectTransform())
+        rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, height);
 }
 
 }  // namespace Tamsine::UI

@@ -11,6 +11,7 @@
 #include "app/ui/parts/Item.h"
 #include "app/ui/parts/ItemInfoContent.h"
 #include "app/ui/parts/UserInfoItem.h"
+#include "app/ui/trade/TradeRowList.h"
 #include "app/ui/trade/TradeUserInfoItem.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/ClientUserModel.h"
@@ -51,18 +52,10 @@ void TradeTopHistoryListItem::OnDestroy() {
     selectSubject.OnCompleted();
 }
 
-void TradeTopHistoryListItem::ShowParts(bool show) {
-    Engine::Transform* root = transform();
-    for (std::size_t i = 0; i < root->childCount(); ++i) root->GetChild(i)->gameObject()->SetActive(show);
-}
-
 void TradeTopHistoryListItem::Clear() {
     current.reset();
-    // A recycled cell must not go on showing the entry it had: nothing of it stays visible.
-    ShowParts(false);
+    ShowTradeRow(*this, 0);
     if (tradeEndAtText) tradeEndAtText->SetText("");
-    if (Engine::RectTransform* rect = RectTransform())
-        rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, 0);
     ForceRebuild();
 }
 
@@ -76,9 +69,7 @@ Engine::Task<void> TradeTopHistoryListItem::UpdateData(std::shared_ptr<AsyncList
         co_return;
     }
     current = data;
-    ShowParts(true);
-    if (Engine::RectTransform* rect = RectTransform())
-        rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, RowHeight);
+    ShowTradeRow(*this, RowHeight);
 
     if (Item* tile = itemObject.Get()) {
         tile->Setup(shown->ItemId(), shown->Category(), static_cast<pb::ItemRarity_Enum>(shown->Rarity()), nullptr,

@@ -12,6 +12,7 @@
 #include "app/ui/parts/ItemInfoContent.h"
 #include "app/ui/parts/UserInfoItem.h"
 #include "app/ui/trade/TradeListedItemContent.h"
+#include "app/ui/trade/TradeRowList.h"
 #include "app/ui/trade/TradeUserCardBinding.h"
 #include "app/ui/trade/TradeUserInfoItem.h"
 #include "app/ui/widget/ExImage.h"
@@ -37,18 +38,10 @@ void TradeTopSearchListItem::OnDestroy() {
     selectSubject.OnCompleted();
 }
 
-void TradeTopSearchListItem::ShowParts(bool show) {
-    Engine::Transform* root = transform();
-    for (std::size_t i = 0; i < root->childCount(); ++i) root->GetChild(i)->gameObject()->SetActive(show);
-}
-
 void TradeTopSearchListItem::Clear() {
     current.reset();
-    // A recycled cell must not go on showing the listing it had: nothing of it stays visible.
-    ShowParts(false);
+    ShowTradeRow(*this, 0);
     if (expireAtText) expireAtText->SetText("");
-    if (Engine::RectTransform* rect = RectTransform())
-        rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, 0);
     ForceRebuild();
 }
 
@@ -61,9 +54,7 @@ Engine::Task<void> TradeTopSearchListItem::UpdateData(std::shared_ptr<AsyncListI
         co_return;
     }
     current = data;
-    ShowParts(true);
-    if (Engine::RectTransform* rect = RectTransform())
-        rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, RowHeight);
+    ShowTradeRow(*this, RowHeight);
     const Proto::IItemMasterData& listed = *model->listedItemMasterData;
 
     if (Item* tile = itemObject.Get()) {

@@ -77,7 +77,6 @@ protected:
 
 private:
     void Clear();
-    void ShowParts(bool show);
 
     Engine::CompositeDisposable disposable;
     Engine::Rx::Subject<std::shared_ptr<const Trade::TradeTopSearchViewModel>> selectSubject;
