@@ -38,6 +38,7 @@
 #include "app/user/UserWalletModel.h"
 #include "app/user/UserWishModel.h"
 #include "engine/core/Guid.h"
+#include "engine/ui/ColorPaletteStore.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/NativeText.h"
 #include "localserver/RpcScript.h"
@@ -107,6 +108,15 @@ class TradePresenterFixture : public SocialTesting::SocialServerFixture {
 protected:
     void SetUp() override {
         StartServer(TokenOfPresenter);
+        // The header's and the tab bar's colours, as the app's palette has them: without them the
+        // pictures draw the screen's title and tab labels white on white.
+        if (const auto palette = Engine::ColorPaletteStore::ActivePalette()) {
+            palette->SetColor("Header/BgLight", {1, 1, 1, 1});
+            palette->SetColor("Header/IconLight", {0.2f, 0.2f, 0.2f, 1});
+            palette->SetColor("Header/TextLight", {0.2f, 0.2f, 0.2f, 1});
+            palette->SetColor("Text/Primary", {0.2f, 0.2f, 0.2f, 1});
+            palette->SetColor("Text/Secondary", {0.55f, 0.55f, 0.55f, 1});
+        }
         Tamsine::UI::TradeTopView::RegisterTemplate();
         Tamsine::UI::TradeFilterView::RegisterTemplate();
         Tamsine::UI::TradeListingView::RegisterTemplate();
@@ -200,11 +210,6 @@ protected:
     }
     // A few frames for the transitions and the answers already on their way.
     void Frames(int count = 10) { clock.AdvanceFrames(count); }
-    void Hold(const char* method) {
-        LocalServer::RpcOutcome held;
-        held.hold = true;
-        server->rpcScript().Enqueue(method, held);
-    }
     std::size_t Calls(const char* method) const { return server->rpcScript().CallsOf(method).size(); }
 
     // Until no tab list loads.
