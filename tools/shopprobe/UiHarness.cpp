@@ -53,6 +53,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/NativeText.h"
+#include "tools/ProbeScreens.h"
 
 namespace ShopProbe {
 
@@ -61,24 +62,6 @@ namespace {
 using Tamsine::ItemShop::Presenter;
 
 constexpr int MaxFrames = 36000;
-
-// A text on one line: each line break becomes a backslash and an n.
-std::string OneLineOfUi(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c != '\r')
-            out.push_back(c);
-    }
-    return out;
-}
-
-std::string JoinedOfUi(const std::vector<std::string>& texts) {
-    std::string out;
-    for (const auto& text : texts) out += (out.empty() ? "" : ",") + text;
-    return out;
-}
 
 int IndexOfUi(const std::string& text, const char* command) {
     int value = 0;
@@ -94,39 +77,6 @@ void ClickOfUi(Engine::Button* button, const char* what) {
     Engine::PointerEventData data;
     data.SetButton(Engine::PointerEventData::InputButton::Left);
     button->OnPointerClick(data);
-}
-
-// The first text under the button: its label.
-std::string LabelOfUi(Engine::Component& button) {
-    for (Engine::Text* text : button.GetComponentsInChildren<Engine::Text>(true)) return text->text();
-    return "";
-}
-
-std::vector<Tamsine::UI::ExButton*> DialogButtonsOfUi(Tamsine::UI::DialogLayer& dialog) {
-    std::vector<Tamsine::UI::ExButton*> buttons;
-    if (!dialog.contentRoot) return buttons;
-    for (Engine::Transform* child : dialog.contentRoot->children())
-        if (!child->gameObject()->IsBeingDestroyed())
-            if (auto* button = child->GetComponent<Tamsine::UI::ExButton>()) buttons.push_back(button);
-    return buttons;
-}
-
-// Every open screen of the Back, Middle and Front layers, top first.
-std::vector<Tamsine::AbstractSubLayer*> OpenScreensOfUi(Tamsine::LayerHandler& layers) {
-    std::vector<Tamsine::AbstractSubLayer*> screens;
-    for (Tamsine::LayerType layer : {Tamsine::LayerType::Front, Tamsine::LayerType::Middle, Tamsine::LayerType::Back}) {
-        Engine::RectTransform* content = layers.GetContentTransform(layer);
-        if (!content) continue;
-        std::vector<Engine::Transform*> children;
-        for (Engine::Transform* child : content->children()) children.push_back(child);
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            Engine::Transform* child = *it;
-            if (child->gameObject()->IsBeingDestroyed()) continue;
-            auto* screen = child->GetComponent<Tamsine::AbstractSubLayer>();
-            if (screen && !screen->Closed()) screens.push_back(screen);
-        }
-    }
-    return screens;
 }
 
 }  // namespace
@@ -386,7 +336,7 @@ void UiHarness::Press(const std::vector<std::string>& words) {
 void UiHarness::AnswerDialog(const std::string& answer) {
     Tamsine::LayerHandler& layers = *app.Layer();
     Tamsine::UI::DialogLayer* top = nullptr;
-    for (Tamsine::AbstractSubLayer* screen : OpenScreensOfUi(layers))
+    for (Tamsine::AbstractSubLayer* screen : Tools::OpenScreensTopFirst(layers))
         if (auto* dialog = dynamic_cast<Tamsine::UI::DialogLayer*>(screen)) {
             top = dialog;
             break;
@@ -397,7 +347,7 @@ void UiHarness::AnswerDialog(const std::string& answer) {
         return;
     }
     const int index = IndexOfUi(answer, "dialog");
-    const auto buttons = DialogButtonsOfUi(*top);
+    const auto buttons = Tools::DialogButtons(*top);
     if (static_cast<std::size_t>(index) >= buttons.size()) throw UiUsageError("the dialog has no button " + answer);
     ClickOfUi(buttons[static_cast<std::size_t>(index)], "dialog button");
 }
@@ -413,7 +363,7 @@ void UiHarness::AnswerItemConfirm(const std::string& answer) {
     }
     // The footer's button: the one labelled as the confirmation's.
     for (Tamsine::UI::ExButton* button : view->GetComponentsInChildren<Tamsine::UI::ExButton>())
-        if (LabelOfUi(*button) == Presenter::ItemConfirmButtonText) {
+        if (Tools::LabelOf(*button) == Presenter::ItemConfirmButtonText) {
             ClickOfUi(button, "confirmation button");
             return;
         }
@@ -422,9 +372,9 @@ void UiHarness::AnswerItemConfirm(const std::string& answer) {
 
 void UiHarness::PrintState() {
     std::vector<std::string> kinds;
-    for (Tamsine::AbstractSubLayer* screen : OpenScreensOfUi(*app.Layer()))
+    for (Tamsine::AbstractSubLayer* screen : Tools::OpenScreensTopFirst(*app.Layer()))
         kinds.push_back(Engine::Enums::ToString(screen->SubKey()));
-    print("screens " + JoinedOfUi(kinds));
+    print("screens " + Tools::JoinedWithCommas(kinds));
     Presenter* current = Current();
     print(std::string("list ") + (current && current->IsOpenedList() ? "open" : "closed"));
 }
@@ -439,7 +389,7 @@ void UiHarness::WatchScreens() {
     Tamsine::LayerHandler* layers = app.Layer();
     if (!layers) return;
     std::map<int, std::string> now;
-    const auto screens = OpenScreensOfUi(*layers);
+    const auto screens = Tools::OpenScreensTopFirst(*layers);
     for (Tamsine::AbstractSubLayer* screen : screens) now[screen->GetInstanceID()] = Engine::Enums::ToString(screen->SubKey());
     for (const auto& [id, kind] : shownScreens)
         if (!now.contains(id)) print("close " + kind);
@@ -451,11 +401,11 @@ void UiHarness::WatchScreens() {
         print("open " + now[id]);
         if (auto* dialog = dynamic_cast<Tamsine::UI::DialogLayer*>(screen)) {
             std::vector<std::string> labels;
-            for (Tamsine::UI::ExButton* button : DialogButtonsOfUi(*dialog)) labels.push_back(LabelOfUi(*button));
-            print("dialog " + OneLineOfUi(dialog->message ? dialog->message->text() : std::string()) + " | " +
-                  JoinedOfUi(labels));
+            for (Tamsine::UI::ExButton* button : Tools::DialogButtons(*dialog)) labels.push_back(Tools::LabelOf(*button));
+            print("dialog " + Tools::OneLine(dialog->message ? dialog->message->text() : std::string()) + " | " +
+                  Tools::JoinedWithCommas(labels));
         } else if (auto* toast = dynamic_cast<Tamsine::UI::TopToastLayer*>(screen)) {
-            print("toast " + OneLineOfUi(toast->messageText ? toast->messageText->text() : std::string()));
+            print("toast " + Tools::OneLine(toast->messageText ? toast->messageText->text() : std::string()));
         }
     }
     // A hint's text is set once its overlay has opened.
@@ -474,7 +424,7 @@ void UiHarness::WatchScreens() {
             const std::string key = std::to_string(screen->GetInstanceID());
             if (std::find(printedHints.begin(), printedHints.end(), key) == printedHints.end()) {
                 printedHints.push_back(key);
-                print("hint " + OneLineOfUi(text));
+                print("hint " + Tools::OneLine(text));
             }
         }
     shownScreens = std::move(now);
@@ -496,10 +446,10 @@ void UiHarness::WatchMarks() {
                     const auto record = item->UserItemData().Value();
                     if (item->isEquipped.Value()) worn.push_back(record && record->Master ? record->Master->ItemId() : "?");
                 }
-    const std::string marks = detail.shopId + ":" + JoinedOfUi(worn);
+    const std::string marks = detail.shopId + ":" + Tools::JoinedWithCommas(worn);
     if (marks == lastMarks) return;
     lastMarks = marks;
-    print("equipped " + JoinedOfUi(worn));
+    print("equipped " + Tools::JoinedWithCommas(worn));
 }
 
 }  // namespace ShopProbe

@@ -36,6 +36,7 @@
 #include "localserver/Server.h"
 #include "proto/item_enum.pb.h"
 #include "proto/user.pb.h"
+#include "tools/ProbeScreens.h"
 #include "tools/shopprobe/UiHarness.h"
 
 namespace ShopProbe {
@@ -59,17 +60,6 @@ std::string JoinedOfInventory(const std::vector<std::string>& texts) {
     std::string out;
     for (const auto& text : texts) out += (out.empty() ? "" : ",") + text;
     return out.empty() ? "-" : out;
-}
-
-std::string OneLineOfInventory(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c != '\r')
-            out.push_back(c);
-    }
-    return out;
 }
 
 pb::ItemCategory CategoryOfInventory(const std::string& name) {
@@ -251,7 +241,7 @@ void UiHarness::PrintInventoryGrid() {
     InventoryList* screen = parts.presenter->InventoryListView();
     if (!screen) throw UiUsageError("no inventory is open");
     Tamsine::UI::CommonHeader* header = screen->header.Get();
-    print("title " + (header && header->mainText ? OneLineOfInventory(header->mainText->text()) : std::string()));
+    print("title " + (header && header->mainText ? Tools::OneLine(header->mainText->text()) : std::string()));
     Tamsine::UI::ExTmpText* sub = header ? header->subText.Get() : nullptr;
     print("subtitle " + (sub && sub->gameObject()->activeInHierarchy() && !sub->text().empty() ? sub->text() : std::string("-")));
     print("empty " + (screen->IsEmptyShown() ? screen->EmptyShownText() : std::string("hidden")));

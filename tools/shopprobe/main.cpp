@@ -63,6 +63,7 @@
 #include "localserver/ShopStore.h"
 #include "tools/LoopbackApplication.h"
 #include "tools/LoopbackConfiguration.h"
+#include "tools/ProbeScreens.h"
 #include "tools/SeededProbe.h"
 #include "tools/ToolSupport.h"
 #include "tools/LoopbackFrames.h"
@@ -132,18 +133,6 @@ pb::ShopTicketType::Enum ParseTicketType(const std::string& text) {
     if (!pb::ShopTicketType::Enum_Parse(text, &type) || type == pb::ShopTicketType::NONE)
         throw UsageError{"unknown ticket type: " + text};
     return type;
-}
-
-// A text on one line: each line break becomes a backslash and an n.
-std::string OneLine(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c != '\r')
-            out.push_back(c);
-    }
-    return out;
 }
 
 const char* TextOfBool(bool value) { return value ? "true" : "false"; }
@@ -326,7 +315,7 @@ private:
             [network] { return network ? network->Client() : nullptr; }, &app->Master()->Item(),
             own ? &own->Basic().Avatar() : nullptr, &app->Master()->BannedGiphy(), &user.InventoryEntity,
             &user.WishEntity, &user.WalletEntity, &user.TicketEntity, &user.ActivityEntity, &tutorial->ShopModel(),
-            [this](const std::string& text) { Print("message " + OneLine(text)); });
+            [this](const std::string& text) { Print("message " + Tools::OneLine(text)); });
     }
 
     void RunList() {

@@ -48,6 +48,7 @@
 #include "proto/trade.pb.h"
 #include "tools/LoopbackFrames.h"
 #include "tools/ProbeCalls.h"
+#include "tools/ProbeScreens.h"
 #include "tools/SeededProbe.h"
 #include "tools/UnaryCallCounter.h"
 
@@ -86,7 +87,7 @@ struct Arguments : Tools::SeededProbeArguments {
 class UiHarness;
 
 // A text on one line: each line break becomes a backslash and an n.
-std::string OneLine(const std::string& text);
+using Tools::OneLine;
 const char* TextOfBool(bool value);
 // The text without its rich-text tags ("<color=#RRGGBB>…</color>").
 std::string WithoutTags(const std::string& text);

@@ -8,18 +8,6 @@
 
 namespace TradeProbe {
 
-// A text on one line: each line break becomes a backslash and an n.
-std::string OneLine(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c != '\r')
-            out.push_back(c);
-    }
-    return out;
-}
-
 const char* TextOfBool(bool value) { return value ? "true" : "false"; }
 
 // The text without its rich-text tags ("<color=#RRGGBB>…</color>").

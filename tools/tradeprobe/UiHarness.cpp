@@ -60,6 +60,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "framework/ui/NativeText.h"
+#include "tools/ProbeScreens.h"
 #include "tools/SeededProbe.h"
 #include "tools/ToolSupport.h"
 #include "tools/tradeprobe/Probe.h"
@@ -79,12 +80,6 @@ Engine::Task<void> Ignoring(Engine::Task<T> task) {
     static_cast<void>(result);
 }
 
-std::string JoinedOfUi(const std::vector<std::string>& texts) {
-    std::string out;
-    for (const auto& text : texts) out += (out.empty() ? "" : ",") + text;
-    return out;
-}
-
 int IndexOfUi(const std::string& text, const char* command) {
     const auto value = Tools::ParseWholeBetween(text, 0, INT32_MAX);
     if (!value) throw UsageError{std::string(command) + " takes an index from 0: " + text};
@@ -102,43 +97,10 @@ bool ShownUnder(const Engine::GameObject* object, const Engine::Transform* root)
     return true;
 }
 
-// The first text under the button: its label.
-std::string LabelOfUi(Engine::Component& button) {
-    for (Engine::Text* text : button.GetComponentsInChildren<Engine::Text>(true)) return text->text();
-    return "";
-}
-
-std::vector<Tamsine::UI::ExButton*> DialogButtonsOfUi(Tamsine::UI::DialogLayer& dialog) {
-    std::vector<Tamsine::UI::ExButton*> buttons;
-    if (!dialog.contentRoot) return buttons;
-    for (Engine::Transform* child : dialog.contentRoot->children())
-        if (!child->gameObject()->IsBeingDestroyed())
-            if (auto* button = child->GetComponent<Tamsine::UI::ExButton>()) buttons.push_back(button);
-    return buttons;
-}
-
-// Every open screen of the Back, Middle and Front layers, top first (a closing one until it has closed).
-std::vector<Tamsine::AbstractSubLayer*> OpenScreensOfUi(Tamsine::LayerHandler& layers) {
-    std::vector<Tamsine::AbstractSubLayer*> screens;
-    for (Tamsine::LayerType layer : {Tamsine::LayerType::Front, Tamsine::LayerType::Middle, Tamsine::LayerType::Back}) {
-        Engine::RectTransform* content = layers.GetContentTransform(layer);
-        if (!content) continue;
-        std::vector<Engine::Transform*> children;
-        for (Engine::Transform* child : content->children()) children.push_back(child);
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            Engine::Transform* child = *it;
-            if (child->gameObject()->IsBeingDestroyed()) continue;
-            auto* screen = child->GetComponent<Tamsine::AbstractSubLayer>();
-            if (screen && !screen->Closed()) screens.push_back(screen);
-        }
-    }
-    return screens;
-}
-
 // The back key as the layer stack offers it, top down, to the screens of these three layers: the
 // harness's app keeps its start-up splash on the System layer, which would take every offer.
 void BackKeyOfUi(Tamsine::LayerHandler& layers) {
-    for (Tamsine::AbstractSubLayer* screen : OpenScreensOfUi(layers))
+    for (Tamsine::AbstractSubLayer* screen : Tools::OpenScreensTopFirst(layers))
         if (screen->OnBackInternal(false)) return;
 }
 
@@ -228,7 +190,7 @@ UiHarness::UiHarness(Tamsine::ApplicationOperator& app, Print print, Frame frame
         std::vector<std::string> excluded;
         for (const auto& id : data.excludeIds) excluded.push_back(OneLine(id));
         this->print(std::string("stream OpenInventory wish=") + TextOfBool(data.isWishList) +
-                    " exclude=" + (excluded.empty() ? std::string("-") : JoinedOfUi(excluded)) +
+                    " exclude=" + (excluded.empty() ? std::string("-") : Tools::JoinedWithCommas(excluded)) +
                     " title=" + TextOrDash(data.title));
         lastInventory = data;
     }));
@@ -288,7 +250,7 @@ bool UiHarness::Busy() {
         return true;
     // Screens still opening or closing, and the animation layers until they are gone.
     if (Tamsine::LayerHandler* layers = app.Layer())
-        for (Tamsine::AbstractSubLayer* screen : OpenScreensOfUi(*layers))
+        for (Tamsine::AbstractSubLayer* screen : Tools::OpenScreensTopFirst(*layers))
             if (screen->ShowPlaying() ||
                 dynamic_cast<Tamsine::UI::RewardEarnAnimationLayer*>(screen) ||
                 dynamic_cast<Tamsine::UI::ItemGetAnimationLayer*>(screen))
@@ -360,7 +322,7 @@ bool UiHarness::Run(const std::vector<std::string>& words) {
 Tamsine::AbstractSubLayer* UiHarness::TopTradeScreen() {
     Tamsine::LayerHandler* layers = app.Layer();
     if (!layers) return nullptr;
-    for (Tamsine::AbstractSubLayer* screen : OpenScreensOfUi(*layers))
+    for (Tamsine::AbstractSubLayer* screen : Tools::OpenScreensTopFirst(*layers))
         if (IsTradeScreen(screen)) return screen;
     return nullptr;
 }
@@ -444,7 +406,7 @@ void UiHarness::Press(const std::string& what) {
 void UiHarness::AnswerDialog(const std::string& answer) {
     Tamsine::LayerHandler& layers = *app.Layer();
     Tamsine::UI::DialogLayer* top = nullptr;
-    for (Tamsine::AbstractSubLayer* screen : OpenScreensOfUi(layers))
+    for (Tamsine::AbstractSubLayer* screen : Tools::OpenScreensTopFirst(layers))
         if (auto* dialog = dynamic_cast<Tamsine::UI::DialogLayer*>(screen)) {
             top = dialog;
             break;
@@ -455,7 +417,7 @@ void UiHarness::AnswerDialog(const std::string& answer) {
         return;
     }
     const int index = IndexOfUi(answer, "dialog");
-    const auto buttons = DialogButtonsOfUi(*top);
+    const auto buttons = Tools::DialogButtons(*top);
     if (static_cast<std::size_t>(index) >= buttons.size()) throw UsageError{"the dialog has no button " + answer};
     Tap(buttons[static_cast<std::size_t>(index)], "dialog button");
 }
@@ -590,7 +552,7 @@ void UiHarness::AfterFrame() {
     WatchScreens();
     // An item-get layer names its item once it plays.
     if (Tamsine::LayerHandler* layers = app.Layer())
-        for (Tamsine::AbstractSubLayer* screen : OpenScreensOfUi(*layers))
+        for (Tamsine::AbstractSubLayer* screen : Tools::OpenScreensTopFirst(*layers))
             if (auto* itemGet = dynamic_cast<Tamsine::UI::ItemGetAnimationLayer*>(screen)) {
                 const int id = itemGet->GetInstanceID();
                 const Tamsine::UI::GachaOneResultAnimation* shown = itemGet->gachaOneResultAnimation.Get();
@@ -605,7 +567,7 @@ void UiHarness::WatchScreens() {
     Tamsine::LayerHandler* layers = app.Layer();
     if (!layers) return;
     std::map<int, std::string> now;
-    const auto screens = OpenScreensOfUi(*layers);
+    const auto screens = Tools::OpenScreensTopFirst(*layers);
     for (Tamsine::AbstractSubLayer* screen : screens) now[screen->GetInstanceID()] = Engine::Enums::ToString(screen->SubKey());
     for (const auto& [id, kind] : shownScreens)
         if (!now.contains(id)) {
@@ -625,10 +587,10 @@ void UiHarness::WatchScreens() {
 void UiHarness::WatchLayer(Tamsine::AbstractSubLayer& screen) {
     if (auto* dialog = dynamic_cast<Tamsine::UI::DialogLayer*>(&screen)) {
         std::vector<std::string> labels;
-        for (Tamsine::UI::ExButton* button : DialogButtonsOfUi(*dialog)) labels.push_back(OneLine(LabelOfUi(*button)));
+        for (Tamsine::UI::ExButton* button : Tools::DialogButtons(*dialog)) labels.push_back(OneLine(Tools::LabelOf(*button)));
         const bool titled = dialog->title && Shown(dialog->title->gameObject());
         print("dialog " + (titled ? TextOrDash(dialog->title->text()) : std::string("-")) + " | " +
-              OneLine(dialog->message ? dialog->message->text() : std::string()) + " | " + JoinedOfUi(labels));
+              OneLine(dialog->message ? dialog->message->text() : std::string()) + " | " + Tools::JoinedWithCommas(labels));
     } else if (auto* toast = dynamic_cast<Tamsine::UI::TopToastLayer*>(&screen)) {
         print("toast " + OneLine(toast->messageText ? toast->messageText->text() : std::string()));
     } else if (auto* reward = dynamic_cast<Tamsine::UI::RewardEarnAnimationLayer*>(&screen)) {
