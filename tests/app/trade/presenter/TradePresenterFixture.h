@@ -108,14 +108,11 @@ class TradePresenterFixture : public SocialTesting::SocialServerFixture {
 protected:
     void SetUp() override {
         StartServer(TokenOfPresenter);
-        // The header's and the tab bar's colours, as the app's palette has them: without them the
-        // pictures draw the screen's title and tab labels white on white.
-        if (const auto palette = Engine::ColorPaletteStore::ActivePalette()) {
-            palette->SetColor("Header/BgLight", {1, 1, 1, 1});
-            palette->SetColor("Header/IconLight", {0.2f, 0.2f, 0.2f, 1});
-            palette->SetColor("Header/TextLight", {0.2f, 0.2f, 0.2f, 1});
-            palette->SetColor("Text/Primary", {0.2f, 0.2f, 0.2f, 1});
-            palette->SetColor("Text/Secondary", {0.55f, 0.55f, 0.55f, 1});
+        // The screens take their colours from the app's palette: without it the pictures draw the
+        // header's title and the tab labels white on white.
+        previousPalette = Engine::ColorPaletteStore::ActivePalette();
+        if (!previousPalette) {
+            EXPECT_TRUE(Engine::ColorPaletteStore::SetActivePalette("Default"));
         }
         Tamsine::UI::TradeTopView::RegisterTemplate();
         Tamsine::UI::TradeFilterView::RegisterTemplate();
@@ -154,6 +151,7 @@ protected:
         if (bundle) bundle->Dispose();
         bundle.reset();
         StopServer();
+        Engine::ColorPaletteStore::SetActivePalette(previousPalette);
     }
 
     std::unique_ptr<TradePresenter> MakePresenter() {
@@ -291,6 +289,7 @@ protected:
     bool withClient = true;
     std::unique_ptr<Tamsine::Trade::TradeModel> bundle;
     std::unique_ptr<TradePresenter> presenter;
+    std::shared_ptr<Engine::ColorPalette> previousPalette;
     Engine::CompositeDisposable recorded;
     std::vector<std::string> asked;
     TradePresenter::OpenInventoryData lastInventory;
