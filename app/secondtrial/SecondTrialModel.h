@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
+#include <vector>
 
+#include "app/avatar/ThumbnailCreator.h"
 #include "app/scenes/ISceneHandler.h"
 #include "engine/rx/Disposable.h"
 #include "engine/tasks/CancellationToken.h"
@@ -19,53 +21,77 @@ namespace Tamsine {
 namespace Master {
 class IBannedGiphyMaster;
 }
+namespace Post {
+class PostThumbInfo;
+}
 namespace User {
 class IReadOnlyAccount;
-class IReadOnlyProfileModel;
+class UserProfileModel;
 }  // namespace User
 }  // namespace Tamsine
 
 namespace Tamsine::SecondTrial {
 
-// What the second-avatar introduction starts from: the user's previous post (the one just
-// posted, else the latest one on the server) and the new avatar's parked details. Main thread.
+// What the second-avatar introduction shows: the picture of the user's previous post, and the
+// preview of the next one with the existing and the added avatar side by side in the added
+// avatar's room. Main thread.
 class SecondTrialModel : public Engine::IDisposable {
 public:
     using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
 
-    SecondTrialModel(ClientGetter getClient, const User::IReadOnlyAccount& account,
-                     const Master::IBannedGiphyMaster& bannedGiphyMaster, const User::IReadOnlyProfileModel& profile);
+    // The preview's placements: the existing avatar on the left facing away, the added one on
+    // the right in the second avatar slot.
+    static constexpr float PreviewScale = 1.2f;
+    static constexpr float PreviewX = 2.0f;
+    static constexpr float PreviewY = -0.8f;
+    static constexpr float ExistingRotateY = 180.0f;
+
+    // The profile model is the signed-in user's; the added avatar is registered in its list.
+    SecondTrialModel(ClientGetter getClient, const User::IReadOnlyAccount& userAccountModel,
+                     const Master::IBannedGiphyMaster& bannedGiphyMaster, User::UserProfileModel& profileModel);
     ~SecondTrialModel() override;
     SecondTrialModel(const SecondTrialModel&) = delete;
     SecondTrialModel& operator=(const SecondTrialModel&) = delete;
 
-    // Takes the post of the solo post result argument, else of the collab result argument, else
-    // asks the server for the user's latest post; true when the post taken has a picture. A
-    // failed request, or none of the user's posts, answers false. Throws when the token is
-    // cancelled.
-    Engine::Task<bool> TrySetPreviousPostThumbInfo(const SceneArgs& args, Engine::CancellationToken cancellationToken = {});
-    // The post the last call took; none when it found none.
-    const std::shared_ptr<const pb::PostInfo>& PreviousPost() const { return previousPost; }
+    // The post of the solo result argument, else of the collab result argument, else the user's
+    // latest post on the server; true once its first picture is in PreviousPostThumbInfo. No
+    // post, no picture, or a picture this client cannot read answers false.
+    Engine::Task<bool> TrySetPreviousPostThumbInfo(SceneArgs args, Engine::CancellationToken cancellation = {});
+    // The user's newest post; none without a client, on a failure, a cancellation or no post.
+    Engine::Task<std::shared_ptr<const pb::PostInfo>> GetLatestPostInfoAsync(
+        Engine::CancellationToken cancellation = {});
 
-    // Keeps the new avatar's details for its thumbnails.
-    void SetNextPostThumbCreateParams(pb::AddAvatarInfo info);
-    const std::optional<pb::AddAvatarInfo>& NextPostThumbCreateParams() const { return nextPostThumbCreateParams; }
+    // Zeroes the added avatar's item adjustments and placement (in the record itself), registers
+    // it in the user's avatar list and builds the preview's parameters. Without another avatar
+    // of the user the preview holds the added avatar alone.
+    void SetNextPostThumbCreateParams(pb::AddAvatarInfo& avatarInfo);
 
-    // Forgets both; a request still on the way ends with false.
+    const std::shared_ptr<Post::PostThumbInfo>& PreviousPostThumbInfo() const { return previousPostThumbInfo; }
+    // The existing avatar first, the added one second (the added one alone without another).
+    const std::vector<ThumbnailCreator::CreateParameter>& NextPostAvatarThumbCreateParams() const {
+        return nextPostAvatarThumbCreateParams;
+    }
+    const ThumbnailCreator::CreateRoomParameter& NextPostRoomThumbCreateParam() const {
+        return nextPostRoomThumbCreateParam;
+    }
+    std::int64_t NewGetAvatarId() const { return newGetAvatarId; }
+    std::int64_t NewGetAvatarNumber() const { return newGetAvatarNumber; }
+
+    // Cancels the requests on the way.
     void Dispose() override;
-    bool IsDisposed() const { return disposed; }
 
 private:
-    Engine::Task<std::shared_ptr<const pb::PostInfo>> FetchLatestPost(Engine::CancellationToken cancellationToken);
-
     ClientGetter getClient;
-    const User::IReadOnlyAccount& account;
+    const User::IReadOnlyAccount& userAccountModel;
     const Master::IBannedGiphyMaster& bannedGiphyMaster;
-    const User::IReadOnlyProfileModel& profile;
-    std::shared_ptr<const pb::PostInfo> previousPost;
-    std::optional<pb::AddAvatarInfo> nextPostThumbCreateParams;
+    User::UserProfileModel& profileModel;
+    Engine::CancellationTokenSource cts;
+    std::shared_ptr<Post::PostThumbInfo> previousPostThumbInfo;
+    std::vector<ThumbnailCreator::CreateParameter> nextPostAvatarThumbCreateParams;
+    ThumbnailCreator::CreateRoomParameter nextPostRoomThumbCreateParam;
+    std::int64_t newGetAvatarId = 0;
+    std::int64_t newGetAvatarNumber = 0;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    bool disposed = false;
 };
 
 }  // namespace Tamsine::SecondTrial

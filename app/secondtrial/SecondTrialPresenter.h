@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/utility/screen/ScreenOpenState.h"
+#include <memory>
+
 #include "engine/rx/Disposable.h"
-#include "engine/rx/Observable.h"
-#include "engine/rx/Subjects.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
 
@@ -11,8 +10,8 @@ namespace Tamsine {
 class ISceneHandler;
 class LayerHandler;
 class ThumbTextureFactory;
-namespace User {
-class IReadOnlyProfileModel;
+namespace UI {
+class SecondTrialView;
 }
 }  // namespace Tamsine
 
@@ -20,34 +19,32 @@ namespace Tamsine::SecondTrial {
 
 class SecondTrialModel;
 
-// The introduction of a user's second avatar, shown instead of the feed. Main thread.
+// Shows the second-avatar introduction and leaves for the outfit scene on its confirm button.
+// Main thread.
 class SecondTrialPresenter : public Engine::IDisposable {
 public:
     SecondTrialPresenter(ISceneHandler& sceneHandler, LayerHandler& layerHandler, SecondTrialModel& model,
-                         const User::IReadOnlyProfileModel& profile, ThumbTextureFactory& thumbFactory);
+                         ThumbTextureFactory& thumbFactory);
+    ~SecondTrialPresenter() override;
     SecondTrialPresenter(const SecondTrialPresenter&) = delete;
     SecondTrialPresenter& operator=(const SecondTrialPresenter&) = delete;
 
-    // Opens the introduction; nothing when it is open or disposed. Throws when the token is
-    // cancelled.
-    Engine::Task<void> OpenAsync(Engine::CancellationToken cancellationToken);
-    bool IsOpen() const { return openState.IsOpen(); }
-    void Close();
-    // Fires when an open introduction closes.
-    Engine::Rx::Observable<Engine::Rx::Unit> ClosedObservable() const { return openState.ClosedObservable(); }
+    // Opens the screen and asks for its two pictures without waiting for them; nothing when the
+    // screen is open already.
+    Engine::Task<void> OpenAsync(Engine::CancellationToken cancellation = {});
+    // The open screen, or null.
+    UI::SecondTrialView* View() const;
 
-    // Closes it and ends the closing stream.
+    // Closes the screen.
     void Dispose() override;
-
-    SecondTrialModel& Model() const { return model; }
 
 private:
     ISceneHandler& sceneHandler;
     LayerHandler& layerHandler;
     SecondTrialModel& model;
-    const User::IReadOnlyProfileModel& profile;
     ThumbTextureFactory& thumbFactory;
-    ScreenOpenState openState;
+    std::shared_ptr<Engine::CompositeDisposable> disposable = std::make_shared<Engine::CompositeDisposable>();
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::SecondTrial
