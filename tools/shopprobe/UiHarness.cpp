@@ -219,8 +219,9 @@ void UiHarness::DropPresenter() {
     presenters.erase(sceneId.ToString());
 }
 
-bool UiHarness::Run(const std::vector<std::string>& words) {
+bool UiHarness::Run(const std::vector<std::string>& words, const std::string& line) {
     const std::string& command = words[0];
+    if (RunTrialCommand(words, line)) return true;
     if (RunDrawCommand(words)) return true;
     if (RunRentalCommand(words)) return true;
     if (RunInventoryCommand(words)) return true;

@@ -62,7 +62,8 @@ public:
     UiHarness& operator=(const UiHarness&) = delete;
 
     // Runs a harness command; false when the command is not one of the harness's.
-    bool Run(const std::vector<std::string>& words);
+    // `line` is the script line as it stands, for commands whose argument may hold spaces.
+    bool Run(const std::vector<std::string>& words, const std::string& line = {});
     // The screens, dialogs, toasts, hints and worn marks that changed since the last frame.
     void AfterFrame();
 
@@ -72,6 +73,11 @@ public:
     // The server the inventory's failnext scripts; without one failnext is refused.
     void SetInventoryServer(LocalServer::Server* server) { inventoryServer = server; }
     static const char* InventoryCommands();
+
+    // ---- trials
+    // The server whose stored posts second start hands over; without one second start is refused.
+    void SetTrialServer(LocalServer::Server* server) { trialServer = server; }
+    static const char* TrialCommands();
 
 private:
     Tamsine::ItemShop::Presenter* Current();
@@ -143,6 +149,20 @@ private:
     LocalServer::Server* inventoryServer = nullptr;
     // Last, so that it goes first: its presenter's screens close while the rest still stands.
     std::unique_ptr<InventoryParts, void (*)(InventoryParts*)> inventory{nullptr, &UiHarness::DropInventory};
+
+    // ---- trials
+    struct TrialParts;
+    static void DropTrial(TrialParts* parts);
+    // False when the command is none of the trials'.
+    bool RunTrialCommand(const std::vector<std::string>& words, const std::string& line);
+    TrialParts& Trial();
+    void RunTrial(const std::vector<std::string>& words);
+    void PrintTrial();
+    void Park(const std::string& json);
+    void RunSecond(const std::vector<std::string>& words);
+    LocalServer::Server* trialServer = nullptr;
+    // After the inventory, so that it goes before it: its screens close while the scene printer stands.
+    std::unique_ptr<TrialParts, void (*)(TrialParts*)> trial{nullptr, &UiHarness::DropTrial};
 };
 
 }  // namespace ShopProbe

@@ -20,8 +20,10 @@
 #include "app/coord/Define.h"
 #include "app/coord/EditMode.h"
 #include "app/coord/NewPostType.h"
+#include "app/coord/model/CoordSecondAvatarTutorialModel.h"
 #include "app/coord/presenter/CoordAvatarSelectPresenter.h"
 #include "app/define/SceneType.h"
+#include "app/initialtrial/ShopDetailDisplayModel.h"
 #include "app/itemshop/Presenter.h"
 #include "app/master/MasterHandler.h"
 #include "app/savedata/db/LocalDbAccessor.h"
@@ -85,8 +87,40 @@ std::string JsonOfSceneParam(const SceneParam& param) {
            "],\"rentalEndTime\":" + Tools::JsonString(param.rentalEndTime.ToString("yyyy-MM-ddTHH:mm:ss")) + "}";
 }
 
-std::string JsonOfSceneArgument(const std::any& value) {
-    if (const auto* param = std::any_cast<SceneParam>(&value)) return JsonOfSceneParam(*param);
+// A model handed over by value or shared, as the outfit scene takes it; null for another type.
+template <class T>
+const T* ModelOfScene(const std::any& value) {
+    if (const auto* shared = std::any_cast<std::shared_ptr<const T>>(&value)) return shared->get();
+    if (const auto* shared = std::any_cast<std::shared_ptr<T>>(&value)) return shared->get();
+    return std::any_cast<T>(&value);
+}
+
+std::string JsonOfIds(const std::vector<std::string>& ids) {
+    std::string out;
+    for (const auto& id : ids) out += (out.empty() ? "" : ",") + Tools::JsonString(id);
+    return "[" + out + "]";
+}
+
+// A new post's argument: only what a new post sets.
+std::string JsonOfNewPostParam(const SceneParam& param) {
+    return "{\"postType\":" + Tools::JsonString(Engine::Enums::ToString(param.postType)) +
+           ",\"startEditMode\":" + Tools::JsonString(Engine::Enums::ToString(param.startEditMode)) +
+           ",\"avatarId\":" + std::to_string(param.avatarId) + "}";
+}
+
+std::string JsonOfSceneArgument(const std::string& key, const std::any& value) {
+    using Define = Tamsine::Coord::Define;
+    if (const auto* param = ModelOfScene<SceneParam>(value))
+        return key == Define::SceneParamNewPost ? JsonOfNewPostParam(*param) : JsonOfSceneParam(*param);
+    if (const auto* shop = ModelOfScene<Tamsine::InitialTrial::ShopDetailDisplayModel>(value))
+        return "{\"shopId\":" + Tools::JsonString(shop->shopId) + ",\"shopName\":" + Tools::JsonString(shop->shopName) + "}";
+    if (const auto* tutorial = ModelOfScene<Tamsine::Coord::CoordSecondAvatarTutorialModel>(value)) {
+        std::vector<std::string> layers;
+        for (const auto layer : tutorial->InitRoomParameter().HideRoomLayerTypes) layers.push_back(Engine::Enums::ToString(layer));
+        return "{\"addAvatarNumber\":" + std::to_string(tutorial->NewGetAvatarNumber()) +
+               ",\"roomItemIds\":" + JsonOfIds(tutorial->InitRoomParameter().ItemIds) +
+               ",\"hiddenLayers\":" + JsonOfIds(layers) + "}";
+    }
     if (const auto* text = std::any_cast<std::string>(&value)) return Tools::JsonString(*text);
     return "null";
 }
@@ -99,7 +133,7 @@ public:
 private:
     void Switched(const std::string& scene, const Tamsine::SceneArgs& args) override {
         std::string joined;
-        for (const auto& [key, value] : args) joined += (joined.empty() ? "" : ",") + key + "=" + JsonOfSceneArgument(value);
+        for (const auto& [key, value] : args) joined += (joined.empty() ? "" : ",") + key + "=" + JsonOfSceneArgument(key, value);
         print("scene " + scene + " " + (joined.empty() ? "-" : joined));
     }
     void Scheme(const std::string& scheme) override { print("scheme " + scheme); }

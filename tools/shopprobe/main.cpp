@@ -103,7 +103,7 @@ constexpr const char* Usage =
     "  live                          -> live N (shop details not yet disposed)\n"
     "  advance SECONDS               frames of 1/60 s, up to 600 seconds\n"
     "  dispose                       disposes the item shop model\n"
-    "Events: rpc METHOD JSON for each shop or like call the server receives (the request in\n"
+    "Events: rpc METHOD JSON for each shop, like or post-list call the server receives (the request in\n"
     "protobuf JSON), message TEXT for each text sent to the model's message sink.\n"
     "The preference store and local database are those of PLUMETTA_DATA: point it at a scratch\n"
     "folder. Blank lines and lines starting with # are skipped. Exit 0 done, 1 the app failed, 2 a\n"
@@ -155,10 +155,11 @@ std::string Joined(const std::vector<std::string>& texts) {
     return out;
 }
 
-// The calls whose requests the probe prints: the shop service's and the two like calls.
+// The calls whose requests the probe prints: the shop service's, the two like calls and the
+// post list the second-avatar introduction asks for.
 bool IsShownCall(const std::string& path) {
     return path.starts_with("/pb.ShopService/") || path == "/pb.PostService/LikeToPost" ||
-           path == "/pb.PostService/UnlikeToPost";
+           path == "/pb.PostService/UnlikeToPost" || path == "/pb.PostService/GetPostList";
 }
 
 class Probe {
@@ -187,6 +188,7 @@ public:
             ui = std::make_unique<ShopProbe::UiHarness>(
                 *app, *shop, [this](const std::string& line) { Print(line); }, [this] { Frame(); });
             ui->SetInventoryServer(server.get());
+            ui->SetTrialServer(server.get());
         }
         Settle();
     }
@@ -201,7 +203,7 @@ public:
         server->Shutdown();
     }
 
-    void Run(const std::vector<std::string>& words) {
+    void Run(const std::vector<std::string>& words, const std::string& line) {
         const std::string& command = words[0];
         auto& user = *app->UserModel();
         const auto argumentsAre = [&](std::size_t count) {
@@ -210,7 +212,7 @@ public:
         if (ui) {
             bool ran = false;
             try {
-                ran = ui->Run(words);
+                ran = ui->Run(words, line);
             } catch (const ShopProbe::UiUsageError& error) {
                 throw UsageError{error.what()};
             }
@@ -462,7 +464,8 @@ private:
 
 int main(int argc, char** argv) {
     if (Tools::AsksForHelp(argc, argv)) {
-        std::cout << Usage << ShopProbe::UiHarness::Commands() << ShopProbe::UiHarness::InventoryCommands();
+        std::cout << Usage << ShopProbe::UiHarness::Commands() << ShopProbe::UiHarness::InventoryCommands()
+                  << ShopProbe::UiHarness::TrialCommands();
         return 0;
     }
     Arguments arguments;
@@ -472,6 +475,6 @@ int main(int argc, char** argv) {
     Tools::UseProbeZone(arguments.offset);
     return Tools::RunScriptLines<UsageError>("shopprobe", [&] {
         return [probe = std::make_shared<Probe>(arguments)](const std::vector<std::string>& words,
-                                                            const std::string&) { probe->Run(words); };
+                                                            const std::string& line) { probe->Run(words, line); };
     });
 }

@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Runs shopprobe --ui trial scripts: the first-use trial's list and shop detail and the
+second-avatar introduction in the headless home harness over the local server, and checks the
+lines they print in order: a new user from the trial list (only the file's trial shops, a shop not
+yet started hidden in place) through a shop's detail (three pictures asked for in order before it
+shows, one tile per item, owned marks, frames following the chosen post, no room heading without
+room items) to one scene switch with "newPostParam" and "initShopDetailData"; the list's tracking
+the first time and every later time; a shop without model posts opening nothing; a parked added
+avatar through its introduction (the previous post from the scene arguments, solo over collab, or
+the user's latest post from the server) to one scene switch with its avatar id and
+"addSecondAvatarTutorial"; the record staying parked when nothing is shown; the bad lines; --help.
+
+    shopprobe_ui_trial_check.py BIN_DIR MASTER_DIR
+"""
+import json
+import re
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+from seededprobe_lines import check_help, in_order, probe_and_base, run
+from socialprobe_lines import fail
+
+HERE = Path(__file__).resolve().parent
+SEED = HERE / "shopprobe_ui_trial_seed.json"
+SHOPS = HERE / "shopprobe_ui_trial_shops.json"
+GUID = re.compile(r"\b[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\b")
+
+# The trial shops in file order: Spring T1, Summer T2 (starts tomorrow), Autumn T3 (no room item),
+# Dusk T4 (no model post); Winter N1 is a normal shop. The user owns item-004.
+OPEN_LIST = "trial load\ntrial open\nframes 30\n"
+LIST_CELLS = ["trialshop 0 T1 shown", "trialshop 1 T2 hidden", "trialshop 2 T3 shown", "trialshop 3 T4 shown"]
+SPRING_TILES = "tiles avatar=item-001:notowned,item-004:owned,item-008:notowned room=item-002:notowned"
+SPRING_SCENE = ('scene Coord newPostParam={"postType":"Avatar","startEditMode":"AvatarOrRoom","avatarId":0},'
+                'initShopDetailData={"shopId":"T1","shopName":"Spring"}')
+
+# The user's avatar 7 wears item-004 and item-001; its latest post post-latest wears them with room
+# item-002, post-solo item-012 with room item-010, the mix post-mix item-016 with room item-014.
+ADDED = {"addAvatarNumber": "2",
+         "userAvatar": {"avatarId": "21", "fashionList": [{"id": "item-008", "offset": 40, "scale": 3,
+                                                            "isEyebrowOnHair": True},
+                                                           {"id": "item-005"}],
+                        "avatarPosition": {"x": 5}},
+         "roomList": [{"id": "item-006"}, {"id": "item-010"}]}
+PARK = "park " + json.dumps(ADDED) + "\n"
+PREVIEW = "render GUID item-004,item-001,item-008,item-005,item-006,item-010"
+SECOND_SCENE = ('scene Coord newPostParam={"postType":"Avatar","startEditMode":"AvatarOrRoom","avatarId":21},'
+                'addSecondAvatarTutorial={"addAvatarNumber":2,"roomItemIds":["item-006","item-010"],'
+                '"hiddenLayers":["RoomFront"]}')
+# The same avatar id as the user's only one: there is no other avatar to stand beside it.
+SAME = dict(ADDED, userAvatar=dict(ADDED["userAvatar"], avatarId="7"))
+
+# (name, script, wanted in order, absent, scene lines)
+CASES = [
+    ("a new user from the trial list through a shop to the outfit scene",
+     OPEN_LIST + "trial print\ntrial select 0\nframes 30\ntrial print\ntrial thumb 1\ntrial print\ntrial next\n"
+                 "frames 10\n",
+     ['rpc GetShopList {"shopMode":"INITIAL_TRIAL"}', "open IntroThumbListView", "track StartList", *LIST_CELLS,
+      'rpc GetShopDetail {"shopId":"T1"}', "render Spring_T1_avatar0 item-001,item-004,item-002",
+      "render Spring_T1_avatar1 item-008", "render Spring_T1_avatar2 item-004", "open IntroDetailView",
+      "detail T1 select=0 " + SPRING_TILES + " framed=item-001,item-004,item-002",
+      "detail T1 select=1 " + SPRING_TILES + " framed=item-008", SPRING_SCENE, "track StartTheme"],
+     ["trialshop 4 N1 shown", "track StartReset"], 1),
+    ("the list opened again: StartReset, and the shop from the cache without a request or a render",
+     OPEN_LIST + "trial select 0\nframes 30\ntrial close\nframes 30\ntrial close\nframes 30\ntrial open\nframes 30\n"
+                 "trial select 0\nframes 30\ntrial print\n",
+     ["track StartList", 'rpc GetShopDetail {"shopId":"T1"}', "close IntroDetailView", "close IntroThumbListView",
+      "open IntroThumbListView", "track StartReset", "open IntroDetailView",
+      "detail T1 select=0 " + SPRING_TILES + " framed=item-001,item-004,item-002"],
+     [], 0),
+    ("a shop without room items hides the heading; one without model posts opens nothing",
+     OPEN_LIST + "trial select 2\nframes 30\ntrial print\ntrial close\nframes 30\ntrial select 3\nframes 30\n"
+                 "trial print\n",
+     ['rpc GetShopDetail {"shopId":"T3"}', "render Autumn_T3_avatar0 item-012", "open IntroDetailView",
+      "detail T3 select=0 tiles avatar=item-012:notowned room=hidden framed=item-012", "close IntroDetailView",
+      'rpc GetShopDetail {"shopId":"T4"}', *LIST_CELLS],
+     ["render Dusk_T4_avatar0"], 0),
+    ("a parked avatar without scene arguments: the latest post, its introduction and the outfit scene",
+     "parked\n" + PARK + "parked\nsecond start\nparked\nsecond confirm\nframes 10\n",
+     ["parked no", "parked yes", 'rpc GetPostList {"mid":"mid-tri","limit":1}', "open IntroNewGLIMM",
+      "render GUID item-004,item-001,item-002", PREVIEW, "second true", "parked no", SECOND_SCENE],
+     [], 1),
+    ("the solo post wins over the collab post, without a request",
+     PARK + "second start collab post-mix solo post-solo\n",
+     ["open IntroNewGLIMM", "render GUID item-012,item-010", PREVIEW, "second true"],
+     ["rpc GetPostList"], 0),
+    ("a collab post alone is used without a request",
+     PARK + "second start collab post-mix\n",
+     ["render GUID item-016,item-014", PREVIEW, "second true"], ["rpc GetPostList"], 0),
+    ("an added avatar with no other avatar beside it shows alone and still leaves for the outfit scene",
+     "park " + json.dumps(SAME) + "\nsecond start\nsecond confirm\nframes 10\n",
+     ["render GUID item-004,item-001,item-002", "render GUID item-008,item-005,item-006,item-010", "second true",
+      SECOND_SCENE.replace('"avatarId":21', '"avatarId":7')],
+     [], 1),
+    ("opening twice renders the pictures twice under new ids",
+     PARK + "second start solo post-solo\ntrial close\nframes 30\n" + PARK + "second start solo post-solo\n",
+     ["render GUID item-012,item-010", PREVIEW, "second true", "close IntroNewGLIMM",
+      "render GUID item-012,item-010", PREVIEW, "second true"],
+     [], 0),
+    ("nothing parked: no introduction and no request",
+     "second start\nparked\n", ["second false", "parked no"], ["rpc GetPostList", "open IntroNewGLIMM"], 0),
+]
+
+# (script, text of stderr)
+BAD = [
+    ("trial open\n", "no trial is loaded"),
+    ("trial select 0\n", "no trial shop list is open"),
+    (OPEN_LIST + "trial select 1\n", "no shown trial shop cell 1"),
+    (OPEN_LIST + "trial select -1\n", "trial select takes an index from 0"),
+    ("trial next\n", "no trial shop detail is open"),
+    (OPEN_LIST + "trial select 0\nframes 30\ntrial thumb 3\n", "the trial shop detail has no picture 3"),
+    ("trial close\n", "no trial screen is open"),
+    ("trial jump\n", "trial takes load, open"),
+    ("park {\"addAvatarNumber\": \"x\"}\n", "park takes a pb.AddAvatarInfo"),
+    ("parked now\n", "parked takes 0 arguments"),
+    ("second start solo\n", "second start takes [solo POST_ID] [collab POST_ID]"),
+    ("second start solo post-none\n", "the server has no post post-none"),
+    ("second confirm\n", "no second-avatar introduction is open"),
+]
+
+
+def normalised(lines):
+    return [GUID.sub("GUID", line) for line in lines]
+
+
+def check_case(probe, base, case):
+    name, script, wanted, absent, scenes = case
+    with tempfile.TemporaryDirectory() as folder:
+        result = run(probe, base, script, folder)
+    lines = normalised(result.stdout.splitlines())
+    if result.returncode != 0:
+        return f"{name}: exit {result.returncode}, stderr {result.stderr!r}"
+    if in_order(lines, wanted) is None:
+        return f"{name}: wanted {wanted} in order, got {lines}"
+    for line in absent:
+        if any(got.startswith(line) for got in lines):
+            return f"{name}: {line!r} in {lines}"
+    switches = [line for line in lines if line.startswith("scene ")]
+    if len(switches) != scenes:
+        return f"{name}: {len(switches)} scene switches, not {scenes}: {switches}"
+    # Every picture a render line names is asked for once per opening: never twice in a row.
+    renders = [line for line in lines if line.startswith("render ") and "GUID" not in line]
+    if len(renders) != len(set(renders)):
+        return f"{name}: a trial picture rendered twice: {renders}"
+    return None
+
+
+def check_bad(probe, base, bad):
+    script, text = bad
+    with tempfile.TemporaryDirectory() as folder:
+        result = run(probe, base, script, folder)
+    if result.returncode != 2 or text not in result.stderr:
+        return f"{script!r}: exit {result.returncode}, stderr {result.stderr!r}, wanted 2 {text!r}"
+    return None
+
+
+def main():
+    probe, base = probe_and_base(__doc__, "shopprobe", SEED, "--shops", SHOPS, ["--ui"])
+    with ThreadPoolExecutor(3) as pool:
+        problems = [p for p in pool.map(lambda case: check_case(probe, base, case), CASES) if p]
+        problems += [p for p in pool.map(lambda bad: check_bad(probe, base, bad), BAD) if p]
+    if problems:
+        fail("\n".join(problems))
+    check_help(probe, ["trial load", "trial select INDEX", "trial thumb I", "trial print", "park JSON", "parked",
+                       "second start [solo POST_ID] [collab POST_ID]", "second confirm", "render ID ITEMS",
+                       "addSecondAvatarTutorial"])
+    print("shopprobe --ui trial checks passed")
+
+
+if __name__ == "__main__":
+    main()
