@@ -157,7 +157,8 @@ std::vector<std::vector<std::string>> DrawsOfShops(const Json& value, const std:
 ShopEntry EntryOfShops(const Json& entry, const std::string& where) {
     if (!entry.is_object()) FailShops(where, "is not an object");
     for (const auto& [key, value] : entry.items())
-        if (key != "detail" && key != "summary" && key != "tickets" && key != "draws" && key != "withdrawn")
+        if (key != "detail" && key != "summary" && key != "tickets" && key != "draws" && key != "withdrawn" &&
+            key != "trial")
             FailShops(where, "unknown member " + key);
     if (!entry.contains("detail")) FailShops(where, "has no detail");
     ShopEntry shop;
@@ -168,6 +169,10 @@ ShopEntry EntryOfShops(const Json& entry, const std::string& where) {
     if (entry.contains("withdrawn")) {
         if (!entry["withdrawn"].is_boolean()) FailShops(where + ".withdrawn", "is not true or false");
         shop.withdrawn = entry["withdrawn"].get<bool>();
+    }
+    if (entry.contains("trial")) {
+        if (!entry["trial"].is_boolean()) FailShops(where + ".trial", "is not true or false");
+        shop.trial = entry["trial"].get<bool>();
     }
     return shop;
 }

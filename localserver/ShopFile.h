@@ -14,7 +14,9 @@ namespace LocalServer {
 
 // One shop the server knows: its detail as GetShopDetail answers it, what its list entry adds to
 // the detail, the ticket type each ticket sale spends, what its draws give, and whether it was
-// taken down (then it answers CLOSED without detail and is in no list).
+// taken down (then it answers CLOSED without detail and is in no list). A trial shop is offered
+// only to new accounts: it is in the INITIAL_TRIAL list alone, never in the normal list nor the
+// archive of ended shops, and once ended its detail answers CLOSED without detail.
 struct ShopEntry {
     pb::ShopDetail detail;
     // Laid under the detail's shop_id, shop_type, shop_name, start_time, end_time and is_gacha_w
@@ -26,6 +28,7 @@ struct ShopEntry {
     // shop's own prizes, avatar rows before room rows.
     std::vector<std::vector<std::string>> draws;
     bool withdrawn = false;
+    bool trial = false;
 };
 
 // What a shops file holds: the shops in file order and the page size of the closed-shop list.
@@ -50,7 +53,8 @@ constexpr int MaxItemsPerPrizeOfShops = 4;
 //               N, R, SR or SSR for TICKET, MS_10 for TICKET_MS, CHOICE_N to CHOICE_SSR for
 //               CHOICE_TICKET,
 //   "draws"     [[ITEM_ID, ...], ...] prizes of 1 to 4 ids, given in turn,
-//   "withdrawn" bool, default false.
+//   "withdrawn" bool, default false,
+//   "trial"     bool, default false: a shop of the initial trial (see ShopEntry).
 // Every entry needs a detail with a `shopId` of 1 to 256 visible ASCII characters, rental, sale
 // and draw item ids of the same form, sale ids no other sale of the shop has, spin counts of 0 to
 // 1000 and prices of 0 or more, and a shop id no other entry has. Throws std::runtime_error

@@ -26,12 +26,12 @@ std::optional<grpc::Status> ForcedReplyOfShops(RpcScript& script, const std::str
 
 }  // namespace
 
-grpc::Status ShopServiceHandler::GetShopList(grpc::ServerContext* context, const pb::GetShopListRequest*,
+grpc::Status ShopServiceHandler::GetShopList(grpc::ServerContext* context, const pb::GetShopListRequest* request,
                                              pb::GetShopListResponse* response) {
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (auto forced = ForcedReplyOfShops(context_.script, "GetShopList", *response)) return *forced;
-    if (context_.shops) *response = context_.shops->ShopList(context_.clock.NowUnixMilliseconds());
+    if (context_.shops) *response = context_.shops->ShopList(context_.clock.NowUnixMilliseconds(), request->shop_mode());
     return grpc::Status::OK;
 }
 
@@ -53,7 +53,7 @@ grpc::Status ShopServiceHandler::GetShopDetail(grpc::ServerContext* context, con
         response->set_result(pb::GetShopDetailResponse::NOT_FOUND);
         return grpc::Status::OK;
     }
-    *response = context_.shops->DetailFor(auth.token->subject, request->shop_id());
+    *response = context_.shops->DetailFor(auth.token->subject, request->shop_id(), context_.clock.NowUnixMilliseconds());
     return grpc::Status::OK;
 }
 

@@ -144,15 +144,16 @@ void ShopStore::SetClosedPageSize(int size) {
     closedPageSize_ = std::clamp(size, 1, ShopFile::MaxClosedPageSize);
 }
 
-pb::GetShopListResponse ShopStore::ShopList(std::int64_t nowMs) const {
+pb::GetShopListResponse ShopStore::ShopList(std::int64_t nowMs, pb::ShopMode mode) const {
     std::lock_guard lock(mutex_);
     pb::GetShopListResponse reply;
+    const bool trialList = mode == pb::INITIAL_TRIAL;
     for (const auto& id : order_) {
         const auto& shop = shops_.at(id);
-        if (shop.withdrawn) continue;
+        if (shop.withdrawn || shop.trial != trialList) continue;
         const auto& detail = shop.detail;
         if (EndedOfShops(detail, nowMs)) {
-            reply.set_exist_closed_shop(true);
+            if (!trialList) reply.set_exist_closed_shop(true);
             continue;
         }
         auto& summary = *reply.add_shop_list() = shop.summary;
@@ -171,7 +172,7 @@ pb::GetClosedShopListResponse ShopStore::ClosedShops(const pb::GetClosedShopList
     std::vector<const ShopEntry*> ended;
     for (const auto& id : order_) {
         const auto& shop = shops_.at(id);
-        if (!shop.withdrawn && EndedOfShops(shop.detail, nowMs)) ended.push_back(&shop);
+        if (!shop.withdrawn && !shop.trial && EndedOfShops(shop.detail, nowMs)) ended.push_back(&shop);
     }
     std::sort(ended.begin(), ended.end(), [](const ShopEntry* a, const ShopEntry* b) {
         if (a->detail.end_time() != b->detail.end_time()) return a->detail.end_time() < b->detail.end_time();
@@ -202,13 +203,14 @@ pb::GetClosedShopListResponse ShopStore::ClosedShops(const pb::GetClosedShopList
     return reply;
 }
 
-pb::GetShopDetailResponse ShopStore::DetailFor(const std::string& uid, const std::string& shopId) const {
+pb::GetShopDetailResponse ShopStore::DetailFor(const std::string& uid, const std::string& shopId,
+                                               std::int64_t nowMs) const {
     std::lock_guard lock(mutex_);
     pb::GetShopDetailResponse reply;
     const auto found = shops_.find(shopId);
     if (found == shops_.end()) {
         reply.set_result(pb::GetShopDetailResponse::NOT_FOUND);
-    } else if (found->second.withdrawn) {
+    } else if (found->second.withdrawn || (found->second.trial && EndedOfShops(found->second.detail, nowMs))) {
         reply.set_result(pb::GetShopDetailResponse::CLOSED);
     } else {
         reply.set_result(pb::GetShopDetailResponse::SUCCESS);

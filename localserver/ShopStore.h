@@ -28,16 +28,19 @@ public:
     bool Has(const std::string& shopId) const;
     void SetClosedPageSize(int size);
 
-    // The shops whose end has not passed at `nowMs` (an end of 0 is none; shops yet to start
-    // included), in order, and whether ended ones exist. Withdrawn shops are in no list.
-    pb::GetShopListResponse ShopList(std::int64_t nowMs) const;
+    // The shops of the mode (trial shops for INITIAL_TRIAL, the others for NORMAL) whose end has
+    // not passed at `nowMs` (an end of 0 is none; shops yet to start included), in order, and
+    // whether ended ones of the normal list exist. Withdrawn shops are in no list.
+    pb::GetShopListResponse ShopList(std::int64_t nowMs, pb::ShopMode mode) const;
     // One page of the ended shops (never those without an end) by end time, ties by shop id,
     // ascending for ASC and descending otherwise, after the shop `offset_id` names (an id not in
     // the list gives an empty page).
     pb::GetClosedShopListResponse ClosedShops(const pb::GetClosedShopListRequest& request, std::int64_t nowMs) const;
     // The detail as `uid` sees it: its gauge filled as that account filled it. Ended shops
-    // answer too; a withdrawn one CLOSED, an unknown one NOT_FOUND.
-    pb::GetShopDetailResponse DetailFor(const std::string& uid, const std::string& shopId) const;
+    // answer too, but for an ended trial shop CLOSED; a withdrawn one CLOSED, an unknown one
+    // NOT_FOUND.
+    pb::GetShopDetailResponse DetailFor(const std::string& uid, const std::string& shopId,
+                                        std::int64_t nowMs) const;
     // A draw of `uid`, spending from and adding to its purse in `accounts`.
     pb::ShopPurchaseResponse Purchase(const std::string& uid, const pb::ShopPurchaseRequest& request, std::int64_t nowMs,
                                       AccountStore& accounts);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ui/layer/AbstractSubLayer.h"
+#include "app/ui/parts/Item.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
@@ -22,7 +23,6 @@ class Transform;
 }  // namespace Engine
 
 namespace Tamsine {
-class Item;
 namespace InitialTrial {
 struct ShopDetailDisplayModel;
 }

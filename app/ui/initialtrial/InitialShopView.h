@@ -35,6 +35,8 @@ public:
     using GetSource = InitialShopListItem::GetSource;
 
     static constexpr const char* Title = "テーマを選んでコーデしよう";
+    // The scroll hint's state, played from its start on opening.
+    static constexpr const char* ScrollHintState = "ScrollHint";
 
     // Set by the template.
     Engine::ObjectRef<Brivel::UI::LayoutGroupScrollRect> scrollGroup;
@@ -75,6 +77,8 @@ private:
 
     GetSource getSource;
     int sourceCount = 0;
+    // Only moves of the content count as scrolling, not the list growing under it.
+    float lastContentY = 0;
     ScrollReveal reveal{ScrollReveal::Kind::Image};
     Engine::Rx::Subject<std::string> selectSubject;
     Engine::CompositeDisposable disposables;
