@@ -25,8 +25,7 @@
 #include "app/ui/post/PostThumbListView.h"
 #include "app/savedata/PromptDataAccessor.h"
 #include "app/savedata/db/LocalDbAccessor.h"
-#include "app/secondtrial/SecondTrialModel.h"
-#include "app/secondtrial/SecondTrialPresenter.h"
+#include "app/secondtrial/SecondTrialStart.h"
 #include "app/system/IServiceProvider.h"
 #include "app/user/UserModel.h"
 #include "app/utility/TemporaryData.h"
@@ -41,27 +40,6 @@
 
 namespace Tamsine::Home {
 namespace {
-
-// Parked added-avatar data comes from the local store: larger than this is not taken.
-constexpr std::size_t MaxAddAvatarInfoBytes = 64 * 1024;
-
-// The parked added-avatar data, parsed; none (and removed, with a warning) when it cannot be.
-std::optional<pb::AddAvatarInfo> PopAddAvatarInfo(Tamsine::TemporaryData& temporary) {
-    std::string bytes;
-    try {
-        bytes = temporary.Pop<std::string>(TemporaryKey::SecondTrialPostData);
-    } catch (const std::exception&) {
-        temporary.Remove(TemporaryKey::SecondTrialPostData);
-        Engine::Debug::LogWarning("HomeScene: the parked second-avatar data is not bytes; dropped");
-        return std::nullopt;
-    }
-    pb::AddAvatarInfo info;
-    if (bytes.size() > MaxAddAvatarInfoBytes || !info.ParseFromString(bytes)) {
-        Engine::Debug::LogWarning("HomeScene: the parked second-avatar data does not parse; dropped");
-        return std::nullopt;
-    }
-    return info;
-}
 
 // What the outfit scene handed back, on one line; empty for a pair of another key or type.
 std::string DescribeReturn(const std::string& key, const std::any& value) {
@@ -196,34 +174,30 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
         co_return true;
     }
 
-    // 5. The second-avatar introduction.
-    if (temporary.ContainsKey(TemporaryKey::SecondTrialPostData) && myself) {
-        auto secondModel = std::make_unique<SecondTrial::SecondTrialModel>(getClient, user.AccountEntity,
-                                                                           master.BannedGiphy(), user.ProfileEntity);
-        SecondTrial::SecondTrialModel& second = *secondModel;
-        self->Own(std::move(secondModel));
-        bool found = false;
+    // 5. The second-avatar introduction; without the own profile the load fails further on.
+    if (myself) {
+        SecondTrial::SecondTrialHost host{getClient,
+                                          user.AccountEntity,
+                                          user.ProfileEntity,
+                                          master.BannedGiphy(),
+                                          master.Item(),
+                                          temporary,
+                                          *self->Scene(),
+                                          layer,
+                                          *self->ThumbFactory(),
+                                          [self](std::unique_ptr<Engine::IDisposable> owned) { self->Own(std::move(owned)); },
+                                          stillLoading};
+        bool shown = false;
         {
-            Engine::Task<bool> finding = second.TrySetPreviousPostThumbInfo(args, self->CancellationToken());
-            found = co_await finding;
+            Engine::Task<bool> starting =
+                SecondTrial::StartSecondTrialAsync(std::move(host), args, self->CancellationToken());
+            shown = co_await starting;
         }
         if (!stillLoading()) co_return false;
-        if (found) {
-            if (std::optional<pb::AddAvatarInfo> info = PopAddAvatarInfo(temporary)) {
-                second.SetNextPostThumbCreateParams(std::move(*info));
-                auto secondPresenter = std::make_unique<SecondTrial::SecondTrialPresenter>(
-                    *self->Scene(), layer, second, user.ProfileEntity, *self->ThumbFactory());
-                SecondTrial::SecondTrialPresenter& introduction = *secondPresenter;
-                self->Own(std::move(secondPresenter));
-                {
-                    Engine::Task<void> opening = introduction.OpenAsync(self->CancellationToken());
-                    co_await opening;
-                }
-                if (!stillLoading()) co_return false;
-                self->RemoveSplash();
-                self->End(LoadEnd::SecondTrial);
-                co_return true;
-            }
+        if (shown) {
+            self->RemoveSplash();
+            self->End(LoadEnd::SecondTrial);
+            co_return true;
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
@@ -44,6 +45,7 @@ private:
     SecondTrialModel& model;
     ThumbTextureFactory& thumbFactory;
     std::shared_ptr<Engine::CompositeDisposable> disposable = std::make_shared<Engine::CompositeDisposable>();
+    Engine::ObjectRef<UI::SecondTrialView> openView;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
