@@ -27,9 +27,11 @@ SHOPS = HERE / "shopprobe_ui_trial_shops.json"
 GUID = re.compile(r"\b[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\b")
 
 # The trial shops in file order: Spring T1, Summer T2 (starts tomorrow), Autumn T3 (no room item),
-# Dusk T4 (no model post); Winter N1 is a normal shop. The user owns item-004.
+# Dusk T4 (no model post), Ember T5 (ends a second after the probe's start); Winter N1 is a normal
+# shop. The user owns item-004.
 OPEN_LIST = "trial load\ntrial open\nframes 30\n"
-LIST_CELLS = ["trialshop 0 T1 shown", "trialshop 1 T2 hidden", "trialshop 2 T3 shown", "trialshop 3 T4 shown"]
+LIST_CELLS = ["trialshop 0 T1 shown", "trialshop 1 T2 hidden", "trialshop 2 T3 shown", "trialshop 3 T4 shown",
+              "trialshop 4 T5 shown"]
 SPRING_TILES = "tiles avatar=item-001:notowned,item-004:owned,item-008:notowned room=item-002:notowned"
 SPRING_SCENE = ('scene Coord newPostParam={"postType":"Avatar","startEditMode":"AvatarOrRoom","avatarId":0},'
                 'initShopDetailData={"shopId":"T1","shopName":"Spring"}')
@@ -40,63 +42,73 @@ ADDED = {"addAvatarNumber": "2",
          "userAvatar": {"avatarId": "21", "fashionList": [{"id": "item-008", "offset": 40, "scale": 3,
                                                             "isEyebrowOnHair": True},
                                                            {"id": "item-005"}],
-                        "avatarPosition": {"x": 5}},
+                        "avatarPosition": {"coordinateX": 5}},
          "roomList": [{"id": "item-006"}, {"id": "item-010"}]}
 PARK = "park " + json.dumps(ADDED) + "\n"
 PREVIEW = "render GUID item-004,item-001,item-008,item-005,item-006,item-010"
 SECOND_SCENE = ('scene Coord newPostParam={"postType":"Avatar","startEditMode":"AvatarOrRoom","avatarId":21},'
                 'addSecondAvatarTutorial={"addAvatarNumber":2,"roomItemIds":["item-006","item-010"],'
                 '"hiddenLayers":["RoomFront"]}')
+# Unknown item-zzz, room item-002 among the clothes and avatar item-004 among the rooms.
+MIXED = dict(ADDED, userAvatar=dict(ADDED["userAvatar"], fashionList=[{"id": "item-008"}, {"id": "item-zzz"},
+                                                                     {"id": "item-002"}]),
+             roomList=[{"id": "item-006"}, {"id": "item-zzz"}, {"id": "item-004"}])
 # The same avatar id as the user's only one: there is no other avatar to stand beside it.
 SAME = dict(ADDED, userAvatar=dict(ADDED["userAvatar"], avatarId="7"))
 
 # (name, script, wanted in order, absent, scene lines)
 CASES = [
     ("a new user from the trial list through a shop to the outfit scene",
-     OPEN_LIST + "trial print\ntrial select 0\nframes 30\ntrial print\ntrial thumb 1\ntrial print\ntrial next\n"
-                 "frames 10\n",
-     ['rpc GetShopList {"shopMode":"INITIAL_TRIAL"}', "open IntroThumbListView", "track StartList", *LIST_CELLS,
-      'rpc GetShopDetail {"shopId":"T1"}', "render Spring_T1_avatar0 item-001,item-004,item-002",
-      "render Spring_T1_avatar1 item-008", "render Spring_T1_avatar2 item-004", "open IntroDetailView",
+     OPEN_LIST + "trial print\ntrial select 0\nframes 30\ntrial print\ntrial thumb 1\nframes 30\ntrial print\n"
+                 "trial next\nframes 10\n",
+     ['rpc GetShopList {"shopMode":"INITIAL_TRIAL"}', "track StartList", "open IntroThumbListView", *LIST_CELLS,
+      'rpc GetShopDetail {"shopId":"T1"}', "open IntroDetailView", "render Spring_T1_avatar0 item-001,item-004,item-002",
+      "render Spring_T1_avatar1 item-008", "render Spring_T1_avatar2 item-004",
       "detail T1 select=0 " + SPRING_TILES + " framed=item-001,item-004,item-002",
       "detail T1 select=1 " + SPRING_TILES + " framed=item-008", SPRING_SCENE, "track StartTheme"],
-     ["trialshop 4 N1 shown", "track StartReset"], 1),
+     ["trialshop 5", "track StartReset"], 1),
     ("the list opened again: StartReset, and the shop from the cache without a request or a render",
      OPEN_LIST + "trial select 0\nframes 30\ntrial close\nframes 30\ntrial close\nframes 30\ntrial open\nframes 30\n"
-                 "trial select 0\nframes 30\ntrial print\n",
+                 "trial select 0\nframes 30\ntrial print\ntrial next\nframes 30\n",
      ["track StartList", 'rpc GetShopDetail {"shopId":"T1"}', "close IntroDetailView", "close IntroThumbListView",
-      "open IntroThumbListView", "track StartReset", "open IntroDetailView",
-      "detail T1 select=0 " + SPRING_TILES + " framed=item-001,item-004,item-002"],
-     [], 0),
+      "track StartReset", "open IntroThumbListView", "open IntroDetailView",
+      "detail T1 select=0 " + SPRING_TILES + " framed=item-001,item-004,item-002", SPRING_SCENE, "track StartTheme"],
+     [], 1),
     ("a shop without room items hides the heading; one without model posts opens nothing",
      OPEN_LIST + "trial select 2\nframes 30\ntrial print\ntrial close\nframes 30\ntrial select 3\nframes 30\n"
                  "trial print\n",
-     ['rpc GetShopDetail {"shopId":"T3"}', "render Autumn_T3_avatar0 item-012", "open IntroDetailView",
+     ['rpc GetShopDetail {"shopId":"T3"}', "open IntroDetailView", "render Autumn_T3_avatar0 item-012",
       "detail T3 select=0 tiles avatar=item-012:notowned room=hidden framed=item-012", "close IntroDetailView",
       'rpc GetShopDetail {"shopId":"T4"}', *LIST_CELLS],
-     ["render Dusk_T4_avatar0"], 0),
+     ["render Dusk_T4_avatar0", "detail T4"], 0),
     ("a parked avatar without scene arguments: the latest post, its introduction and the outfit scene",
-     "parked\n" + PARK + "parked\nsecond start\nparked\nsecond confirm\nframes 10\n",
-     ["parked no", "parked yes", 'rpc GetPostList {"mid":"mid-tri","limit":1}', "open IntroNewGLIMM",
-      "render GUID item-004,item-001,item-002", PREVIEW, "second true", "parked no", SECOND_SCENE],
+     "parked\n" + PARK + "parked\nsecond start\nframes 10\nparked\nsecond confirm\nframes 10\n",
+     ["parked no", "parked yes", 'rpc GetPostList {"mid":"mid-tri","limit":1}', "open IntroNewGLIMM", "second true",
+      "render GUID item-004,item-001,item-002", PREVIEW, "parked no", SECOND_SCENE],
      [], 1),
     ("the solo post wins over the collab post, without a request",
-     PARK + "second start collab post-mix solo post-solo\n",
-     ["open IntroNewGLIMM", "render GUID item-012,item-010", PREVIEW, "second true"],
+     PARK + "second start collab post-mix solo post-solo\nframes 10\n",
+     ["open IntroNewGLIMM", "second true", "render GUID item-012,item-010", PREVIEW],
      ["rpc GetPostList"], 0),
     ("a collab post alone is used without a request",
-     PARK + "second start collab post-mix\n",
-     ["render GUID item-016,item-014", PREVIEW, "second true"], ["rpc GetPostList"], 0),
+     PARK + "second start collab post-mix\nframes 10\n",
+     ["second true", "render GUID item-016,item-014", PREVIEW], ["rpc GetPostList"], 0),
     ("an added avatar with no other avatar beside it shows alone and still leaves for the outfit scene",
-     "park " + json.dumps(SAME) + "\nsecond start\nsecond confirm\nframes 10\n",
-     ["render GUID item-004,item-001,item-002", "render GUID item-008,item-005,item-006,item-010", "second true",
+     "park " + json.dumps(SAME) + "\nsecond start\nframes 10\nsecond confirm\nframes 10\n",
+     ["second true", "render GUID item-004,item-001,item-002", "render GUID item-008,item-005,item-006,item-010",
       SECOND_SCENE.replace('"avatarId":21', '"avatarId":7')],
      [], 1),
     ("opening twice renders the pictures twice under new ids",
-     PARK + "second start solo post-solo\ntrial close\nframes 30\n" + PARK + "second start solo post-solo\n",
-     ["render GUID item-012,item-010", PREVIEW, "second true", "close IntroNewGLIMM",
-      "render GUID item-012,item-010", PREVIEW, "second true"],
+     PARK + "second start solo post-solo\nframes 10\ntrial close\nframes 30\n" + PARK +
+     "second start solo post-solo\nframes 10\n",
+     ["second true", "render GUID item-012,item-010", PREVIEW, "close IntroNewGLIMM", "second true",
+      "render GUID item-012,item-010", PREVIEW],
      [], 0),
+    ("ids the item master lacks, or of another kind, never reach the preview nor the outfit scene",
+     "park " + json.dumps(MIXED) + "\nsecond start\nframes 10\nsecond confirm\nframes 10\n",
+     ["second true", "render GUID item-004,item-001,item-008,item-006",
+      SECOND_SCENE.replace('["item-006","item-010"]', '["item-006"]')],
+     ["render GUID item-004,item-001,item-008,item-zzz"], 1),
     ("nothing parked: no introduction and no request",
      "second start\nparked\n", ["second false", "parked no"], ["rpc GetPostList", "open IntroNewGLIMM"], 0),
 ]
@@ -127,6 +139,11 @@ def check_case(probe, base, case):
     name, script, wanted, absent, scenes = case
     with tempfile.TemporaryDirectory() as folder:
         result = run(probe, base, script, folder)
+    # Each introduction picture is asked for under an id of its own, so none comes from the cache.
+    ids = [GUID.search(line).group(0) for line in result.stdout.splitlines()
+           if line.startswith("render ") and GUID.search(line)]
+    if len(ids) != len(set(ids)):
+        return f"{name}: a picture id used twice: {ids}"
     lines = normalised(result.stdout.splitlines())
     if result.returncode != 0:
         return f"{name}: exit {result.returncode}, stderr {result.stderr!r}"
@@ -138,10 +155,11 @@ def check_case(probe, base, case):
     switches = [line for line in lines if line.startswith("scene ")]
     if len(switches) != scenes:
         return f"{name}: {len(switches)} scene switches, not {scenes}: {switches}"
-    # Every picture a render line names is asked for once per opening: never twice in a row.
-    renders = [line for line in lines if line.startswith("render ") and "GUID" not in line]
-    if len(renders) != len(set(renders)):
-        return f"{name}: a trial picture rendered twice: {renders}"
+    # A shop's detail is asked for and its pictures drawn once: later openings come from the caches.
+    for kind in ("rpc GetShopDetail ", "render "):
+        seen = [line for line in lines if line.startswith(kind) and "GUID" not in line]
+        if len(seen) != len(set(seen)):
+            return f"{name}: asked twice: {seen}"
     return None
 
 

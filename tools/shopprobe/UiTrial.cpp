@@ -2,12 +2,14 @@
 // trial's model and presenter run over the app's layer facade and item detail service as the home
 // load builds them; the introduction starts through the home load's own start function. Both render
 // through a thumbnail factory whose stand-in renderer names each picture asked for and the items it
-// would draw, and leave through the harness's printing scene handler.
+// would draw (and hands back a plain picture), and leave through the harness's printing scene
+// handler.
 
 #include <google/protobuf/util/json_util.h>
 
 #include <algorithm>
 #include <any>
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,15 +31,16 @@
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/secondtrial/SecondTrialStart.h"
 #include "app/ui/control/ExButton.h"
+#include "app/ui/parts/Item.h"  // before the detail screen, whose tile template names it
 #include "app/ui/initialtrial/InitialShopDetailView.h"
 #include "app/ui/initialtrial/InitialShopListItem.h"
 #include "app/ui/initialtrial/InitialShopView.h"
-#include "app/ui/parts/Item.h"
 #include "app/ui/secondtrial/SecondTrialView.h"
 #include "app/user/UserModel.h"
 #include "app/utility/TemporaryData.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -113,7 +116,8 @@ struct UiHarness::TrialParts {
             [this](Tamsine::ThumbnailCreator&, const Tamsine::ThumbTextureFactory::QueueData& entry)
                 -> Engine::Task<Tamsine::ThumbnailCreator::TexturePtr> {
                 this->harness.print("render " + AskedId(entry.id) + " " + ItemsOfRender(entry));
-                co_return nullptr;
+                // A plain picture, so that the factory keeps it as it keeps a drawn one.
+                co_return Engine::Texture2D::Create(8, 8);
             });
     }
     ~TrialParts() {
@@ -152,6 +156,7 @@ struct UiHarness::TrialParts {
     // What the introduction's start hands over for the harness's lifetime, in that order.
     std::vector<std::unique_ptr<Engine::IDisposable>> owned;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    std::string selectedShopId;
 };
 
 const char* UiHarness::TrialCommands() {
@@ -239,6 +244,8 @@ void UiHarness::RunTrial(const std::vector<std::string>& words) {
         if (!group) throw UiUsageError("no trial shop list is open (trial open opens it)");
         auto* cell = dynamic_cast<InitialShopListItem*>(group->ActiveItem(index));
         if (!cell || !cell->gameObject()->activeSelf()) throw UiUsageError("no shown trial shop cell " + words[2]);
+        // The detail that opens is the last tapped shop's.
+        Trial().selectedShopId = cell->CurrentShopId();
         TapOfTrial(cell->button.Get(), "trial shop cell");
     } else if (what == "thumb") {
         const int index = IndexOfTrial(words[2], "trial thumb");
@@ -298,12 +305,7 @@ void UiHarness::PrintTrial() {
     for (const std::string& itemId : detail->ItemOrder())
         if (Tamsine::Item* tile = detail->FindItem(itemId); tile && tile->HasOption(Tamsine::ItemShow::SelectFrame))
             framed.push_back(itemId);
-    std::string shopId = "?";
-    if (parts && parts->model)
-        for (const auto& entry : parts->model->ShopList().Value())
-            if (const auto record = entry ? parts->model->GetShopDetail(entry->shopId) : nullptr;
-                record && detail->titleText && detail->titleText->text() == record->shopName)
-                shopId = record->shopId;
+    const std::string shopId = parts && !parts->selectedShopId.empty() ? parts->selectedShopId : "?";
     print("detail " + shopId + " select=" + std::to_string(detail->ThumbIndex().Value()) + " tiles avatar=" +
           section(detail->avatarHeader.Get(), detail->avatarItemRoot.Get()) +
           " room=" + section(detail->roomHeader.Get(), detail->roomItemRoot.Get()) + " framed=" + JoinedOfTrial(framed));
