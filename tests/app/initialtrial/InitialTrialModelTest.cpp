@@ -131,12 +131,29 @@ TEST_F(InitialTrialModelTest, AnEndedShopsRecordIsNotCachedSoItAnswersClosedEver
     EXPECT_EQ(first.first, pb::GetShopDetailResponse::CLOSED);
     EXPECT_NE(first.second, nullptr);
     EXPECT_EQ(model->GetShopDetail("t3"), nullptr);
-    // Past its end the server answers CLOSED itself, without detail.
+    // Past its end the server answers CLOSED itself; asked again, it answers again.
     serverClock->Advance(std::chrono::milliseconds(2 * Hour));
     const std::size_t before = Calls(DetailMethod);
     const TrialModel::Detail second = Wait(model->LoadDetailAsync("t3"));
-    EXPECT_EQ(second.first, pb::GetShopDetailResponse::NONE);
+    EXPECT_EQ(second.first, pb::GetShopDetailResponse::CLOSED);
+    ASSERT_NE(second.second, nullptr);
+    EXPECT_EQ(second.second->shopName, "Autumn");
+    EXPECT_EQ(model->GetShopDetail("t3"), nullptr);
     EXPECT_EQ(Calls(DetailMethod), before + 1);
+    // A withdrawn or unknown shop comes without detail: nothing to say about it.
+    struct Case {
+        const char* name;
+        pb::GetShopDetailResponse::ResultType result;
+    };
+    for (const Case c : {Case{"withdrawn", pb::GetShopDetailResponse::CLOSED}, Case{"not found", pb::GetShopDetailResponse::NOT_FOUND}}) {
+        SCOPED_TRACE(c.name);
+        auto bare = std::make_shared<pb::GetShopDetailResponse>();
+        bare->set_result(c.result);
+        server->rpcScript().ForceNextReply(DetailMethod, bare);
+        const TrialModel::Detail answer = Wait(model->LoadDetailAsync("t1"));
+        EXPECT_EQ(answer.first, pb::GetShopDetailResponse::NONE);
+        EXPECT_EQ(answer.second, nullptr);
+    }
 }
 
 TEST(ShopDetailDisplayModelTest, AShopIsReadUpToTwentyModelPostsAndFiveHundredItemIds) {
