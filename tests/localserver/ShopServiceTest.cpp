@@ -259,7 +259,7 @@ TEST_F(ShopServiceTest, TrialShopsAreListedOnlyInTheTrialModeAndCloseWhenEnded) 
     clock->Advance(std::chrono::milliseconds(2 * HourMs));
     const Reply closed = Detail("first");
     EXPECT_EQ(closed.result(), Reply::CLOSED);
-    EXPECT_FALSE(closed.has_shop());
+    EXPECT_EQ(closed.shop().shop_id(), "first");
     EXPECT_EQ(Detail("pulled").result(), Reply::CLOSED);
     EXPECT_EQ(listOf(pb::INITIAL_TRIAL).first, (std::vector<std::string>{"later"}));
 }

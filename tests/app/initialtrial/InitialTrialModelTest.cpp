@@ -2,6 +2,7 @@
 // detail becomes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,17 +38,17 @@ TEST_F(InitialTrialModelTest, TheListHoldsTheTrialShopsAndALoadWhileOneRunsSends
 TEST_F(InitialTrialModelTest, AFailedListLoadEmptiesTheList) {
     struct Case {
         const char* name;
-        std::function<void(InitialTrialModelTest&)> fail;
+        std::function<void()> fail;
     };
     const Case cases[] = {
         {"a server error",
-         [](InitialTrialModelTest& t) {
+         [this] {
              LocalServer::RpcOutcome down;
              down.code = grpc::StatusCode::INTERNAL;
-             t.server->rpcScript().Enqueue(ListMethod, down);
+             server->rpcScript().Enqueue(ListMethod, down);
          }},
-        {"no session", [](InitialTrialModelTest& t) { t.model = std::make_unique<TrialModel>([] { return nullptr; }, t.inventory, t.master, t.bannedGifs); }},
-        {"a disposed model", [](InitialTrialModelTest& t) { t.model->Dispose(); }},
+        {"no session", [this] { model = std::make_unique<TrialModel>([] { return nullptr; }, inventory, master, bannedGifs); }},
+        {"a disposed model", [this] { model->Dispose(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,7 +56,7 @@ TEST_F(InitialTrialModelTest, AFailedListLoadEmptiesTheList) {
         Wait(model->LoadListAsync());
         ASSERT_EQ(ListedIds().size(), 3u);
         std::vector<std::size_t> sizes;
-        c.fail(*this);
+        c.fail();
         Engine::Disposable watching = Engine::Rx::Observable<TrialModel::Shops>(model->ShopList())
                                           .Subscribe([&sizes](const TrialModel::Shops& shops) { sizes.push_back(shops.size()); });
         Wait(model->LoadListAsync());
@@ -95,23 +96,23 @@ TEST_F(InitialTrialModelTest, ADetailWithoutAShopOrModelPostOrAnswerYieldsNone) 
     struct Case {
         const char* name;
         std::string shopId;
-        std::function<void(InitialTrialModelTest&)> before;
+        std::function<void()> before;
     };
     const Case cases[] = {
         {"no model post", "t2", nullptr},
         {"an unknown shop", "nowhere", nullptr},
         {"a server error", "t1",
-         [](InitialTrialModelTest& t) {
+         [this] {
              LocalServer::RpcOutcome down;
              down.code = grpc::StatusCode::INTERNAL;
-             t.server->rpcScript().Enqueue(DetailMethod, down);
+             server->rpcScript().Enqueue(DetailMethod, down);
          }},
-        {"no session", "t1", [](InitialTrialModelTest& t) { t.model = std::make_unique<TrialModel>([] { return nullptr; }, t.inventory, t.master, t.bannedGifs); }},
+        {"no session", "t1", [this] { model = std::make_unique<TrialModel>([] { return nullptr; }, inventory, master, bannedGifs); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model = MakeModel();
-        if (c.before) c.before(*this);
+        if (c.before) c.before();
         const TrialModel::Detail answer = Wait(model->LoadDetailAsync(c.shopId));
         EXPECT_EQ(answer.first, pb::GetShopDetailResponse::NONE);
         EXPECT_EQ(answer.second, nullptr);
@@ -125,17 +126,34 @@ TEST_F(InitialTrialModelTest, AnEndedShopsRecordIsNotCachedSoItAnswersClosedEver
     closed->set_result(pb::GetShopDetailResponse::CLOSED);
     closed->mutable_shop()->set_shop_id("t3");
     closed->mutable_shop()->add_model_post_list()->add_image_list()->mutable_shop_solo_v2();
-    server->rpcScript().ForceNextReply("GetShopDetail", closed);
+    server->rpcScript().ForceNextReply(DetailMethod, closed);
     const TrialModel::Detail first = Wait(model->LoadDetailAsync("t3"));
     EXPECT_EQ(first.first, pb::GetShopDetailResponse::CLOSED);
     EXPECT_NE(first.second, nullptr);
     EXPECT_EQ(model->GetShopDetail("t3"), nullptr);
-    // Past its end the server answers CLOSED itself, without detail.
+    // Past its end the server answers CLOSED itself; asked again, it answers again.
     serverClock->Advance(std::chrono::milliseconds(2 * Hour));
     const std::size_t before = Calls(DetailMethod);
     const TrialModel::Detail second = Wait(model->LoadDetailAsync("t3"));
-    EXPECT_EQ(second.first, pb::GetShopDetailResponse::NONE);
+    EXPECT_EQ(second.first, pb::GetShopDetailResponse::CLOSED);
+    ASSERT_NE(second.second, nullptr);
+    EXPECT_EQ(second.second->shopName, "Autumn");
+    EXPECT_EQ(model->GetShopDetail("t3"), nullptr);
     EXPECT_EQ(Calls(DetailMethod), before + 1);
+    // A withdrawn or unknown shop comes without detail: nothing to say about it.
+    struct Case {
+        const char* name;
+        pb::GetShopDetailResponse::ResultType result;
+    };
+    for (const Case c : {Case{"withdrawn", pb::GetShopDetailResponse::CLOSED}, Case{"not found", pb::GetShopDetailResponse::NOT_FOUND}}) {
+        SCOPED_TRACE(c.name);
+        auto bare = std::make_shared<pb::GetShopDetailResponse>();
+        bare->set_result(c.result);
+        server->rpcScript().ForceNextReply(DetailMethod, bare);
+        const TrialModel::Detail answer = Wait(model->LoadDetailAsync("t1"));
+        EXPECT_EQ(answer.first, pb::GetShopDetailResponse::NONE);
+        EXPECT_EQ(answer.second, nullptr);
+    }
 }
 
 TEST(ShopDetailDisplayModelTest, AShopIsReadUpToTwentyModelPostsAndFiveHundredItemIds) {
