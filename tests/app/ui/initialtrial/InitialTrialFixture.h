@@ -208,7 +208,7 @@ protected:
     InitialShopView* list = nullptr;
 
     TestSupport::RowItemMaster master;
-    Tamsine::UserInventoryModel inventory{[] { return std::shared_ptr<Brivel::Net::GrpcClient>(); }};
+    Tamsine::UserInventoryModel inventory{{}, [this](const std::string& id) { return master.GetOrDefault(id); }};
     InitialShopDetailView* detail = nullptr;
     std::vector<std::string> tapped;
     int nexts = 0;
