@@ -82,11 +82,13 @@ void HeadingOfSecondTrial(Engine::Transform* parent, float y, const char* label)
 
 // A decoration revealed while scrolling: a pale ribbon with a line of words.
 InitialTrial::ScrollEffectItem SparkleOfSecondTrial(Engine::Transform* parent, float y, const char* label) {
-    Engine::GameObject* ribbon = PlaceInSecondTrial("scrollEffect", parent, 95, y, 560, 72);
+    // The reveal moves the item to local x 0: a row across the content holds the ribbon.
+    Engine::GameObject* row = PlaceInSecondTrial("scrollEffect", parent, 0, y, ScreenWidthOfSecondTrial, 72);
+    Engine::GameObject* ribbon = PlaceInSecondTrial("ribbon", row->transform(), 95, 0, 560, 72);
     PanelOfSecondTrial(ribbon, PaleAccentOfSecondTrial, false);
     TextOfSecondTrial(ribbon, 28, AccentOfSecondTrial, Engine::TextAnchor::MiddleCenter, label);
     InitialTrial::ScrollEffectItem item;
-    item.group = Engine::ObjectRef<Engine::CanvasGroup>(ribbon->AddComponent<Engine::CanvasGroup>());
+    item.group = Engine::ObjectRef<Engine::CanvasGroup>(row->AddComponent<Engine::CanvasGroup>());
     return item;
 }
 

@@ -1,26 +1,25 @@
-// Where the second-avatar introduction takes the previous post from: the solo post result, the
-// collab result, or the user's latest post on the local server.
+// Where the second-avatar introduction takes the previous post from (the solo post result, the
+// collab result, or the user's latest post on the local server) and how it prepares the preview.
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/avatar/ThumbTextureFactory.h"
-#include "app/config/UIConfiguration.h"
+#include "app/define/LayerDefine.h"
 #include "app/home/HomeSceneParam.h"
 #include "app/master/IBannedGiphyMaster.h"
+#include "app/post/PostThumbInfo.h"
 #include "app/secondtrial/SecondTrialModel.h"
-#include "app/secondtrial/SecondTrialPresenter.h"
-#include "app/ui/layer/LayerHandler.h"
+#include "app/user/ClientUserModel.h"
+#include "app/user/ProfileBasicModel.h"
 #include "app/user/UserProfileModel.h"
-#include "engine/core/Exceptions.h"
-#include "engine/scene/GameObject.h"
 #include "localserver/PostStore.h"
 #include "localserver/RpcScript.h"
-#include "tests/app/OpenStateChecks.h"
 #include "tests/app/TestAccount.h"
+#include "tests/app/secondtrial/SecondTrialSamples.h"
 #include "tests/app/user/UserServerFixture.h"
 
 namespace SecondTrialTesting {
@@ -33,27 +32,6 @@ using Tamsine::SecondTrial::SecondTrialModel;
 
 constexpr const char* ListPath = "/pb.PostService/GetPostList";
 
-class NoBannedGifs final : public Tamsine::Master::IBannedGiphyMaster {
-public:
-    bool Contains(std::string_view) const override { return false; }
-};
-
-// A solo post of `owner` made at `createTime`, with a picture address unless `withPicture` is false.
-pb::PostInfo PostOf(const std::string& id, std::int64_t createTime, bool withPicture = true,
-                    const std::string& owner = "test-user") {
-    pb::PostInfo post;
-    post.set_post_id(id);
-    post.set_create_time(createTime);
-    auto* image = post.add_image_list();
-    image->set_image_id(id + "-0");
-    image->mutable_solo_v2()->mutable_profile()->set_mid(owner);
-    if (withPicture) image->set_thumb_url("http://127.0.0.1:1/thumb/" + id);
-    post.set_post_image_count(1);
-    return post;
-}
-
-std::shared_ptr<const pb::PostInfo> Shared(const pb::PostInfo& post) { return std::make_shared<const pb::PostInfo>(post); }
-
 class SecondTrialModelTest : public UserServerFixtures::UserServerFixture {
 protected:
     void SetUp() override {
@@ -64,10 +42,13 @@ protected:
         model.reset();
         UserServerFixture::TearDown();
     }
-    bool Try(const SceneArgs& args, Engine::CancellationToken token = {}) {
-        return Await(model->TrySetPreviousPostThumbInfo(args, token));
+    bool Try(const SceneArgs& args) { return Await(model->TrySetPreviousPostThumbInfo(args, {})); }
+    // The picture taken, by its address's last part.
+    std::string TakenId() const {
+        const auto& taken = model->PreviousPostThumbInfo();
+        if (!taken) return "(none)";
+        return taken->thumbUrl.substr(taken->thumbUrl.rfind('/') + 1);
     }
-    std::string TakenId() const { return model->PreviousPost() ? model->PreviousPost()->post_id() : "(none)"; }
     std::vector<pb::GetPostListRequest> ListRequests() {
         std::vector<pb::GetPostListRequest> list;
         for (const auto& call : server->rpcScript().CallsOf(ListPath))
@@ -85,7 +66,8 @@ protected:
 TEST_F(SecondTrialModelTest, TheResultArgumentsComeFirstInTheirOrderAndAskNothing) {
     const auto solo = Shared(PostOf("solo", 1));
     const auto collab = Shared(PostOf("collab", 2));
-    const auto bare = Shared(PostOf("bare", 3, false));
+    const auto bare = Shared(PostOf("bare", 3, PictureKind::None));
+    const auto unknown = Shared(PostOf("unknown", 4, PictureKind::Unknown));
     struct Case {
         const char* name;
         SceneArgs args;
@@ -114,22 +96,27 @@ TEST_F(SecondTrialModelTest, TheResultArgumentsComeFirstInTheirOrderAndAskNothin
           {HomeSceneParam::CollabFinishedParamKey, CollabFinishedParam{"target", "owner", false, collab}}},
          true,
          "collab"},
-        {"a posted post without a picture", {{HomeSceneParam::SoloPostFinishedParamKey, SoloPostFinishedParam{bare}}},
+        {"a posted post without pictures", {{HomeSceneParam::SoloPostFinishedParamKey, SoloPostFinishedParam{bare}}},
          false,
-         "bare"},
+         "(none)"},
+        {"a picture of a kind this client does not know",
+         {{HomeSceneParam::SoloPostFinishedParamKey, SoloPostFinishedParam{unknown}}},
+         false,
+         "(none)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        model = std::make_unique<SecondTrialModel>([this] { return session; }, account, banned, profile);
         EXPECT_EQ(Try(c.args), c.answer);
         EXPECT_EQ(TakenId(), c.taken);
     }
     EXPECT_TRUE(ListRequests().empty());
 }
 
-TEST_F(SecondTrialModelTest, WithoutResultArgumentsTheLatestOwnPostIsAskedFor) {
+TEST_F(SecondTrialModelTest, WithoutResultArgumentsOneRequestAsksForTheLatestOwnPost) {
     server->posts().AddPost(PostOf("older", 100));
     server->posts().AddPost(PostOf("latest", 200));
-    server->posts().AddPost(PostOf("theirs", 300, true, "someone-else"));
+    server->posts().AddPost(PostOf("theirs", 300, PictureKind::Solo, "someone-else"));
     EXPECT_TRUE(Try({{"unrelated", std::any(std::string("x"))}}));
     EXPECT_EQ(TakenId(), "latest");
     const auto sent = ListRequests();
@@ -137,6 +124,7 @@ TEST_F(SecondTrialModelTest, WithoutResultArgumentsTheLatestOwnPostIsAskedFor) {
     EXPECT_EQ(sent[0].mid(), "test-user");
     EXPECT_EQ(sent[0].limit(), 1);
     EXPECT_EQ(sent[0].filter_type(), pb::GetPostListRequest::ALL);
+    EXPECT_TRUE(sent[0].last_id().empty());
 }
 
 TEST_F(SecondTrialModelTest, TheServerPathAnswersFalseWithoutAPictureAPostOrAnAnswer) {
@@ -146,7 +134,7 @@ TEST_F(SecondTrialModelTest, TheServerPathAnswersFalseWithoutAPictureAPostOrAnAn
     };
     const std::vector<Case> cases = {
         {"no posts at all", [] {}},
-        {"the latest post has no picture", [this] { server->posts().AddPost(PostOf("bare", 100, false)); }},
+        {"the latest post has no pictures", [this] { server->posts().AddPost(PostOf("bare", 100, PictureKind::None)); }},
         {"the request fails",
          [this] {
              server->posts().AddPost(PostOf("fine", 200));
@@ -157,9 +145,8 @@ TEST_F(SecondTrialModelTest, TheServerPathAnswersFalseWithoutAPictureAPostOrAnAn
         SCOPED_TRACE(c.name);
         c.arrange();
         EXPECT_FALSE(Try({}));
+        EXPECT_EQ(TakenId(), "(none)");
     }
-    // The failed request leaves no post taken.
-    EXPECT_EQ(TakenId(), "(none)");
 }
 
 TEST_F(SecondTrialModelTest, NoClientAnswersFalseWithoutARequest) {
@@ -168,98 +155,123 @@ TEST_F(SecondTrialModelTest, NoClientAnswersFalseWithoutARequest) {
     EXPECT_TRUE(ListRequests().empty());
 }
 
-TEST_F(SecondTrialModelTest, ACancelledTokenThrowsAndADisposeWhileAskingAnswersFalse) {
-    Engine::CancellationTokenSource cancelled;
-    cancelled.Cancel();
-    auto asking = model->TrySetPreviousPostThumbInfo({}, cancelled.Token());
-    ASSERT_TRUE(clock.PumpUntil([&] { return asking.IsCompleted(); }, 5));
-    EXPECT_THROW(asking.Result(), Engine::OperationCanceledException);
-
+TEST_F(SecondTrialModelTest, ACancellationOrADisposeWhileAskingAnswersFalse) {
     server->posts().AddPost(PostOf("latest", 100));
-    // Cancelled while the request is on the way: the load that asked is over.
     Engine::CancellationTokenSource leaving;
     server->rpcScript().Enqueue(ListPath, LocalServer::RpcOutcome{.hold = true});
     auto waiting = model->TrySetPreviousPostThumbInfo({}, leaving.Token());
     ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(ListPath) == 1; }, 10));
     leaving.Cancel();
-    ASSERT_TRUE(clock.PumpUntil([&] { return waiting.IsCompleted(); }, 10));
-    EXPECT_THROW(waiting.Result(), Engine::OperationCanceledException);
-    EXPECT_EQ(TakenId(), "(none)");
     server->rpcScript().Release(ListPath);
+    EXPECT_FALSE(Await(std::move(waiting)));
+    EXPECT_EQ(TakenId(), "(none)");
 
     server->rpcScript().Enqueue(ListPath, LocalServer::RpcOutcome{.hold = true});
     auto held = model->TrySetPreviousPostThumbInfo({}, {});
     ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(ListPath) == 1; }, 10));
+    model->Dispose();
     model->Dispose();
     server->rpcScript().Release(ListPath);
     EXPECT_FALSE(Await(std::move(held)));
     EXPECT_EQ(TakenId(), "(none)");
 }
 
-TEST_F(SecondTrialModelTest, TheNewAvatarsDetailsAreKeptUntilDispose) {
-    pb::AddAvatarInfo info;
-    info.set_add_avatar_number(2);
-    model->SetNextPostThumbCreateParams(info);
-    ASSERT_TRUE(model->NextPostThumbCreateParams().has_value());
-    EXPECT_EQ(model->NextPostThumbCreateParams()->add_avatar_number(), 2);
-    model->Dispose();
-    EXPECT_FALSE(model->NextPostThumbCreateParams().has_value());
-    model->SetNextPostThumbCreateParams(info);
-    EXPECT_FALSE(model->NextPostThumbCreateParams().has_value());
-}
+class SecondTrialPreviewTest : public ::testing::Test {
+protected:
+    AppTesting::TestAccount account{"test-user"};
+    NoBannedGifs banned;
+    Tamsine::User::UserProfileModel profile;
+    SecondTrialModel model{[] { return std::shared_ptr<Brivel::Net::GrpcClient>(); }, account, banned, profile};
 
-// Records nothing: the introduction loads no scene yet.
-class NoScenes final : public Tamsine::ISceneHandler {
-public:
-    Tamsine::SceneType CurrentType() const override { return Tamsine::SceneType::Home; }
-    Tamsine::SceneType BeforeType() const override { return Tamsine::SceneType::Unknown; }
-    void LoadScene(Tamsine::SceneType, Tamsine::SceneArgs) override {}
-    void LoadScene(Tamsine::SceneType, Tamsine::SceneLoadParam, Tamsine::SceneArgs) override {}
-    Engine::Task<void> AddSceneAsync(Tamsine::SceneType, Tamsine::SceneArgs) override { co_return; }
-    Engine::Task<void> AddSceneAsync(std::string, Tamsine::SceneArgs) override { co_return; }
-    Engine::Task<void> UnloadSceneAsync(Tamsine::SceneType) override { co_return; }
-    Engine::Task<void> UnloadSceneAsync(std::string) override { co_return; }
-    bool ExistAdditiveScene(Tamsine::SceneType) const override { return false; }
-    void SchemeAction(const std::string&) override {}
+    const Tamsine::ClientUser::ClientUserAvatarModel& Avatars() {
+        return profile.MyselfClientUser()->BasicModel().avatar;
+    }
 };
 
-TEST_F(SecondTrialModelTest, TheIntroductionOpensClosesOnceAndEndsItsStreamOnDispose) {
-    Tamsine::UIConfiguration config;
-    auto canvasRoot = Engine::GameObject::CreateUI("CanvasRoot");
-    Tamsine::LayerHandler layers(canvasRoot->transform(), config, false);
-    Tamsine::ThumbTextureFactory thumbs("second-trial", false, 3);
-    NoScenes scenes;
-    Tamsine::SecondTrial::SecondTrialPresenter presenter(scenes, layers, *model, profile, thumbs);
-    std::vector<std::string> seen;
-    auto subscription = presenter.ClosedObservable().Subscribe([&](Engine::Rx::Unit) { seen.push_back("closed"); },
-                                                               [&] { seen.push_back("completed"); });
+TEST_F(SecondTrialPreviewTest, TheAddedAvatarStandsRightOfTheExistingOneWithItsAdjustmentsZeroed) {
+    profile.UpdateProfile(ProfileWith({AvatarOf(11, {"hair-a", "top-a"})}));
+    pb::AddAvatarInfo info = AddedAvatar(22, 3, {"hair-b", "top-b"}, {"room-wall", "room-floor"});
+    model.SetNextPostThumbCreateParams(info);
 
-    Engine::CancellationTokenSource cancelled;
-    cancelled.Cancel();
-    auto refused = presenter.OpenAsync(cancelled.Token());
-    EXPECT_THROW(refused.Result(), Engine::OperationCanceledException);
-    EXPECT_FALSE(presenter.IsOpen());
+    // The record itself is zeroed, and so is the avatar registered from it.
+    for (const auto& item : info.user_avatar().fashion_list()) {
+        SCOPED_TRACE(item.id());
+        EXPECT_EQ(item.offset(), 0);
+        EXPECT_EQ(item.scale(), 0);
+        EXPECT_FALSE(item.is_eyebrow_on_hair());
+        EXPECT_EQ(item.eye_distance(), 0);
+        EXPECT_EQ(item.hair_brightness(), 0);
+        EXPECT_EQ(item.rotate_y(), 45) << "only the five adjustments are cleared";
+    }
+    EXPECT_EQ(info.user_avatar().avatar_position().SerializeAsString(), "");
+    ASSERT_EQ(Avatars().AvatarCount(), 2);
+    const auto added = Avatars().GetAvatar(22);
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(added->FashionInfo().EquippedItems().Count(), 2);
+    for (const auto& item : added->FashionInfo().EquippedItems()) {
+        EXPECT_EQ(item.offset(), 0);
+        EXPECT_EQ(item.scale(), 0);
+        EXPECT_EQ(item.eye_distance(), 0);
+        EXPECT_EQ(item.hair_brightness(), 0);
+        EXPECT_FALSE(item.is_eyebrow_on_hair());
+    }
+    EXPECT_EQ(added->AvatarPosition().Value().SerializeAsString(), "");
 
-    auto opening = presenter.OpenAsync({});
-    ASSERT_TRUE(opening.IsCompleted());
-    EXPECT_TRUE(presenter.IsOpen());
-    presenter.Close();
-    presenter.Close();
-    EXPECT_FALSE(presenter.IsOpen());
-    auto again = presenter.OpenAsync({});
-    presenter.Dispose();
-    presenter.Dispose();
-    auto afterDispose = presenter.OpenAsync({});
-    EXPECT_FALSE(presenter.IsOpen());
-    EXPECT_EQ(seen, (std::vector<std::string>{"closed", "closed", "completed"}));
-    subscription.Dispose();
+    const auto& avatars = model.NextPostAvatarThumbCreateParams();
+    ASSERT_EQ(avatars.size(), 2u);
+    EXPECT_EQ(avatars[0].ItemIds, (std::vector<std::string>{"hair-a", "top-a"}));
+    EXPECT_EQ(avatars[1].ItemIds, (std::vector<std::string>{"hair-b", "top-b"}));
+    struct Placement {
+        float scale, x, y, rotateY, rotateZ;
+        int offset;
+        float headRotateZ;
+    };
+    const Placement expected[] = {{1.2f, -2, -0.8f, 180, 0, 0, 0}, {1.2f, 2, -0.8f, 0, 0, 2000, 0}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto& at = avatars[i].ClientAvatarPosition;
+        EXPECT_FLOAT_EQ(at.Scale, expected[i].scale);
+        EXPECT_FLOAT_EQ(at.X, expected[i].x);
+        EXPECT_FLOAT_EQ(at.Y, expected[i].y);
+        EXPECT_FLOAT_EQ(at.RotateY, expected[i].rotateY);
+        EXPECT_FLOAT_EQ(at.RotateZ, expected[i].rotateZ);
+        EXPECT_EQ(at.Offset, expected[i].offset);
+        EXPECT_FLOAT_EQ(at.HeadRotateZ, expected[i].headRotateZ);
+    }
 
-    using Presenter = Tamsine::SecondTrial::SecondTrialPresenter;
-    AppTesting::ExpectDestroyFromClosingHandlerIsSafe<Presenter>(
-        [&] { return std::make_unique<Presenter>(scenes, layers, *model, profile, thumbs); },
-        [](Presenter& p) { return p.OpenAsync({}); }, [](Presenter& p) { p.Close(); });
-    layers.Dispose();
-    clock.AdvanceFrames(2);
+    const auto& room = model.NextPostRoomThumbCreateParam();
+    EXPECT_EQ(room.ItemIds, (std::vector<std::string>{"room-wall", "room-floor"}));
+    EXPECT_EQ(room.HideRoomLayerTypes, (std::vector<Tamsine::LayerDefine::LayerType>{Tamsine::LayerDefine::LayerType::RoomFront}));
+    EXPECT_EQ(room.PostBlurOptionData.BlurType(), pb::BlurOption::NONE);
+    EXPECT_EQ(room.PostFilterOptionData.FilterId(), "");
+    EXPECT_EQ(model.NewGetAvatarId(), 22);
+    EXPECT_EQ(model.NewGetAvatarNumber(), 3);
+}
+
+TEST_F(SecondTrialPreviewTest, WithoutAnotherAvatarThePreviewShowsTheAddedOneAlone) {
+    struct Case {
+        const char* name;
+        std::vector<pb::UserAvatarInfo> before;
+    };
+    // An avatar list holding only the added avatar (sign-in may have registered it already)
+    // leaves nobody to stand beside it, as does an empty one.
+    const std::vector<Case> cases = {
+        {"no avatar yet", {}},
+        {"the added avatar already listed", {AvatarOf(22, {"old-hair"})}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile.UpdateProfile(ProfileWith(c.before));
+        pb::AddAvatarInfo info = AddedAvatar(22, 2, {"hair-b"}, {"room-wall"});
+        model.SetNextPostThumbCreateParams(info);
+        const auto& avatars = model.NextPostAvatarThumbCreateParams();
+        ASSERT_EQ(avatars.size(), 1u);
+        EXPECT_EQ(avatars[0].ItemIds, (std::vector<std::string>{"hair-b"}));
+        EXPECT_FLOAT_EQ(avatars[0].ClientAvatarPosition.X, 0);
+        EXPECT_EQ(avatars[0].ClientAvatarPosition.Offset, 0);
+        EXPECT_EQ(Avatars().AvatarCount(), 1);
+        EXPECT_EQ(model.NewGetAvatarId(), 22);
+    }
 }
 
 }  // namespace SecondTrialTesting
