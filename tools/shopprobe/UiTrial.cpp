@@ -281,7 +281,8 @@ void UiHarness::PrintTrial() {
         if (Brivel::UI::LayoutGroup* group = list->scrollGroup ? list->scrollGroup->LayoutGroup() : nullptr) {
             auto cells = group->activeItems();
             std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            const auto shops = parts && parts->model ? parts->model->ShopList().Value() : decltype(parts->model->ShopList().Value()){};
+            Tamsine::InitialTrial::Model::Shops shops;
+            if (parts && parts->model) shops = parts->model->ShopList().Value();
             for (const auto& [index, item] : cells) {
                 const bool known = index >= 0 && static_cast<std::size_t>(index) < shops.size() && shops[static_cast<std::size_t>(index)];
                 const auto* rect = item ? item->RectTransform() : nullptr;
