@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "engine/scene/Transform.h"
 #include "framework/ui/NativeText.h"
 #include "tests/app/initialtrial/InitialTrialFixture.h"
+#include "tests/support/screen/NativeTextPictures.h"
+#include "tests/support/screen/ScreenText.h"
 
 namespace InitialTrialTesting {
 
@@ -217,6 +220,37 @@ TEST_F(InitialTrialPresenterTest, DisposingClosesTheScreensAndLateAnswersOpenNot
     Settle(10);
     EXPECT_TRUE(layers->GetAll<InitialShopDetailView>(Tamsine::LayerType::Back, Tamsine::SubLayerType::IntroDetailView).empty() ||
                 layers->GetAll<InitialShopDetailView>(Tamsine::LayerType::Back, Tamsine::SubLayerType::IntroDetailView).front()->Closed());
+}
+
+}  // namespace InitialTrialTesting
+
+namespace InitialTrialTesting {
+
+// The ended shop's dialog drawn headless over the trial list, its texts read back.
+class InitialTrialPicturesTest : public InitialTrialPresenterTest {
+protected:
+    void SetUp() override {
+        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
+        InitialTrialPresenterTest::SetUp();
+        pictures.emplace();
+    }
+    void TearDown() override {
+        if (!pictures) return;
+        pictures.reset();
+        InitialTrialPresenterTest::TearDown();
+    }
+    std::optional<ScreenText::NativeTextPictures> pictures;
+};
+
+TEST_F(InitialTrialPicturesTest, TheEndedShopsDialogShowsItsMessageAndOk) {
+    ASSERT_NE(OpenList(), nullptr);
+    serverClock->Advance(std::chrono::milliseconds(2 * Hour));
+    EXPECT_EQ(OpenShop("t3"), nullptr);
+    clock.AdvanceFrames(60);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    const auto file = ScreenText::NativeTextPictures::Shot("initial_trial_closed_shop_dialog");
+    ASSERT_FALSE(file.empty());
+    EXPECT_TRUE(ScreenText::Shows(file, {TrialPresenter::ClosedShopText, TrialPresenter::ClosedShopButtonText}));
 }
 
 }  // namespace InitialTrialTesting
