@@ -16,9 +16,12 @@
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/initialtrial/InitialShopView.h"
 #include "app/ui/parts/Item.h"
+#include "app/ui/popup/ItemDetailView.h"
+#include "app/ui/control/ExToggle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/ui/NativeText.h"
+#include "localserver/ItemDetailStore.h"
 #include "tests/app/initialtrial/InitialTrialFixture.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
@@ -196,6 +199,27 @@ TEST_F(InitialTrialPresenterTest, NextLeavesForTheOutfitSceneWithTheNewPostAndTh
     EXPECT_EQ(scenes.loads.size(), 2u);
     EXPECT_EQ(CountOf(UserEvent::StartTheme), 1);
     EXPECT_EQ(db->TrackEventCountAccessor().GetCount(UserEvent::StartTheme), 1);
+}
+
+TEST_F(InitialTrialPresenterTest, ATappedTileOpensTheItemDetailWithoutSaleTermWishOrOwnedCount) {
+    server->itemDetails().PutEmpty("B");
+    InitialShopDetailView* view = OpenShop("t1");
+    ASSERT_NE(view, nullptr);
+    Tamsine::Item* tile = view->FindItem("B");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(tile->btnMain);
+    Tap(tile->btnMain.Get());
+    ASSERT_TRUE(Until([&] { return itemDetails->Layer() != nullptr; }));
+    Settle(5);
+    Tamsine::UI::ItemDetailView* detail = itemDetails->Layer();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->ItemId(), "B");
+    const auto hidden = [](const auto& part) { return !part || !part->gameObject()->activeSelf(); };
+    EXPECT_TRUE(hidden(detail->termText));
+    EXPECT_TRUE(hidden(detail->wishToggle));
+    EXPECT_TRUE(!detail->ownedCountRoot || !detail->ownedCountRoot->activeSelf());
+    // The shop stays under it.
+    EXPECT_EQ(presenter->DetailView(), view);
 }
 
 TEST_F(InitialTrialPresenterTest, DisposingClosesTheScreensAndLateAnswersOpenNothing) {
