@@ -2,6 +2,7 @@
 // thumbnails asked for, the ended shop's dialog and the way on to the outfit scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <optional>
 #include <memory>
@@ -220,6 +221,36 @@ TEST_F(InitialTrialPresenterTest, ATappedTileOpensTheItemDetailWithoutSaleTermWi
     EXPECT_TRUE(!detail->ownedCountRoot || !detail->ownedCountRoot->activeSelf());
     // The shop stays under it.
     EXPECT_EQ(presenter->DetailView(), view);
+}
+
+TEST_F(InitialTrialPresenterTest, TwoTapsWhileTheShopLoadsOpenOneScreen) {
+    ASSERT_NE(OpenList(), nullptr);
+    Engine::Task<InitialShopDetailView*> first = presenter->OpenShopDetailAsync("t1");
+    Engine::Task<InitialShopDetailView*> second = presenter->OpenShopDetailAsync("t1");
+    ASSERT_TRUE(Until([&] { return first.IsCompleted() && second.IsCompleted(); }));
+    EXPECT_NE(first.Result(), nullptr);
+    EXPECT_EQ(second.Result(), nullptr);
+    Settle(3);
+    EXPECT_EQ(layers->GetAll<InitialShopDetailView>(Tamsine::LayerType::Back, Tamsine::SubLayerType::IntroDetailView).size(), 1u);
+    // Each thumbnail once per picture, however many loads came back.
+    Settle(30);
+    std::vector<std::string> unique = rendered;
+    std::sort(unique.begin(), unique.end());
+    unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+    EXPECT_EQ(unique.size(), 3u);
+}
+
+TEST_F(InitialTrialPresenterTest, ASceneSwitchThatEndsThePresenterAtOnceStillCountsTheFirstTheme) {
+    ASSERT_NE(OpenList(), nullptr);
+    InitialShopDetailView* view = OpenShop("t1");
+    ASSERT_NE(view, nullptr);
+    scenes.onLoad = [this] { presenter.reset(); };
+    Tap(view->nextButton.Get());
+    EXPECT_EQ(presenter, nullptr);
+    ASSERT_EQ(scenes.loads.size(), 1u);
+    EXPECT_EQ(CountOf(UserEvent::StartTheme), 1);
+    EXPECT_EQ(db->TrackEventCountAccessor().GetCount(UserEvent::StartTheme), 1);
+    Settle(10);
 }
 
 TEST_F(InitialTrialPresenterTest, DisposingClosesTheScreensAndLateAnswersOpenNothing) {
