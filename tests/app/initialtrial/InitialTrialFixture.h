@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,9 +107,12 @@ public:
     };
     Tamsine::SceneType CurrentType() const override { return Tamsine::SceneType::Home; }
     Tamsine::SceneType BeforeType() const override { return Tamsine::SceneType::Unknown; }
-    void LoadScene(Tamsine::SceneType type, Tamsine::SceneArgs args) override { loads.push_back({type, std::move(args)}); }
-    void LoadScene(Tamsine::SceneType type, Tamsine::SceneLoadParam, Tamsine::SceneArgs args) override {
+    void LoadScene(Tamsine::SceneType type, Tamsine::SceneArgs args) override {
         loads.push_back({type, std::move(args)});
+        if (onLoad) onLoad();
+    }
+    void LoadScene(Tamsine::SceneType type, Tamsine::SceneLoadParam, Tamsine::SceneArgs args) override {
+        LoadScene(type, std::move(args));
     }
     Engine::Task<void> AddSceneAsync(Tamsine::SceneType, Tamsine::SceneArgs) override { co_return; }
     Engine::Task<void> AddSceneAsync(std::string, Tamsine::SceneArgs) override { co_return; }
@@ -118,6 +122,8 @@ public:
     void SchemeAction(const std::string&) override {}
 
     std::vector<Load> loads;
+    // Run inside each load, as a switch that ends the scene at once would.
+    std::function<void()> onLoad;
 };
 
 class InitialTrialFixture : public SocialTesting::SocialServerFixture {

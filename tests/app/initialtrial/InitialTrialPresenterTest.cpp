@@ -2,7 +2,9 @@
 // thumbnails asked for, the ended shop's dialog and the way on to the outfit scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,10 +17,15 @@
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/initialtrial/InitialShopView.h"
 #include "app/ui/parts/Item.h"
+#include "app/ui/popup/ItemDetailView.h"
+#include "app/ui/control/ExToggle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/ui/NativeText.h"
+#include "localserver/ItemDetailStore.h"
 #include "tests/app/initialtrial/InitialTrialFixture.h"
+#include "tests/support/screen/NativeTextPictures.h"
+#include "tests/support/screen/ScreenText.h"
 
 namespace InitialTrialTesting {
 
@@ -195,6 +202,57 @@ TEST_F(InitialTrialPresenterTest, NextLeavesForTheOutfitSceneWithTheNewPostAndTh
     EXPECT_EQ(db->TrackEventCountAccessor().GetCount(UserEvent::StartTheme), 1);
 }
 
+TEST_F(InitialTrialPresenterTest, ATappedTileOpensTheItemDetailWithoutSaleTermWishOrOwnedCount) {
+    server->itemDetails().PutEmpty("B");
+    InitialShopDetailView* view = OpenShop("t1");
+    ASSERT_NE(view, nullptr);
+    Tamsine::Item* tile = view->FindItem("B");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(tile->btnMain);
+    Tap(tile->btnMain.Get());
+    ASSERT_TRUE(Until([&] { return itemDetails->Layer() != nullptr; }));
+    Settle(5);
+    Tamsine::UI::ItemDetailView* detail = itemDetails->Layer();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->ItemId(), "B");
+    const auto hidden = [](const auto& part) { return !part || !part->gameObject()->activeSelf(); };
+    EXPECT_TRUE(hidden(detail->termText));
+    EXPECT_TRUE(hidden(detail->wishToggle));
+    EXPECT_TRUE(!detail->ownedCountRoot || !detail->ownedCountRoot->activeSelf());
+    // The shop stays under it.
+    EXPECT_EQ(presenter->DetailView(), view);
+}
+
+TEST_F(InitialTrialPresenterTest, TwoTapsWhileTheShopLoadsOpenOneScreen) {
+    ASSERT_NE(OpenList(), nullptr);
+    Engine::Task<InitialShopDetailView*> first = presenter->OpenShopDetailAsync("t1");
+    Engine::Task<InitialShopDetailView*> second = presenter->OpenShopDetailAsync("t1");
+    ASSERT_TRUE(Until([&] { return first.IsCompleted() && second.IsCompleted(); }));
+    EXPECT_NE(first.Result(), nullptr);
+    EXPECT_EQ(second.Result(), nullptr);
+    Settle(3);
+    EXPECT_EQ(layers->GetAll<InitialShopDetailView>(Tamsine::LayerType::Back, Tamsine::SubLayerType::IntroDetailView).size(), 1u);
+    // Each thumbnail once per picture, however many loads came back.
+    Settle(30);
+    std::vector<std::string> unique = rendered;
+    std::sort(unique.begin(), unique.end());
+    unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+    EXPECT_EQ(unique.size(), 3u);
+}
+
+TEST_F(InitialTrialPresenterTest, ASceneSwitchThatEndsThePresenterAtOnceStillCountsTheFirstTheme) {
+    ASSERT_NE(OpenList(), nullptr);
+    InitialShopDetailView* view = OpenShop("t1");
+    ASSERT_NE(view, nullptr);
+    scenes.onLoad = [this] { presenter.reset(); };
+    Tap(view->nextButton.Get());
+    EXPECT_EQ(presenter, nullptr);
+    ASSERT_EQ(scenes.loads.size(), 1u);
+    EXPECT_EQ(CountOf(UserEvent::StartTheme), 1);
+    EXPECT_EQ(db->TrackEventCountAccessor().GetCount(UserEvent::StartTheme), 1);
+    Settle(10);
+}
+
 TEST_F(InitialTrialPresenterTest, DisposingClosesTheScreensAndLateAnswersOpenNothing) {
     ASSERT_NE(OpenList(), nullptr);
     ASSERT_NE(OpenShop("t1"), nullptr);
@@ -217,6 +275,37 @@ TEST_F(InitialTrialPresenterTest, DisposingClosesTheScreensAndLateAnswersOpenNot
     Settle(10);
     EXPECT_TRUE(layers->GetAll<InitialShopDetailView>(Tamsine::LayerType::Back, Tamsine::SubLayerType::IntroDetailView).empty() ||
                 layers->GetAll<InitialShopDetailView>(Tamsine::LayerType::Back, Tamsine::SubLayerType::IntroDetailView).front()->Closed());
+}
+
+}  // namespace InitialTrialTesting
+
+namespace InitialTrialTesting {
+
+// The ended shop's dialog drawn headless over the trial list, its texts read back.
+class InitialTrialPicturesTest : public InitialTrialPresenterTest {
+protected:
+    void SetUp() override {
+        if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
+        InitialTrialPresenterTest::SetUp();
+        pictures.emplace();
+    }
+    void TearDown() override {
+        if (!pictures) return;
+        pictures.reset();
+        InitialTrialPresenterTest::TearDown();
+    }
+    std::optional<ScreenText::NativeTextPictures> pictures;
+};
+
+TEST_F(InitialTrialPicturesTest, TheEndedShopsDialogShowsItsMessageAndOk) {
+    ASSERT_NE(OpenList(), nullptr);
+    serverClock->Advance(std::chrono::milliseconds(2 * Hour));
+    EXPECT_EQ(OpenShop("t3"), nullptr);
+    clock.AdvanceFrames(60);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    const auto file = ScreenText::NativeTextPictures::Shot("initial_trial_closed_shop_dialog");
+    ASSERT_FALSE(file.empty());
+    EXPECT_TRUE(ScreenText::Shows(file, {TrialPresenter::ClosedShopText, TrialPresenter::ClosedShopButtonText}));
 }
 
 }  // namespace InitialTrialTesting

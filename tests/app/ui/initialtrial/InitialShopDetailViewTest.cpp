@@ -230,5 +230,23 @@ TEST_F(InitialShopDetailViewTest, ASecondSetupReplacesThePicturesAndTilesAndStar
     for (const auto& grad : detail->gradImages) ExpectColorNear(grad->color(), Green);
 }
 
+TEST_F(InitialShopDetailViewTest, ClosingTheScreenFromInsideTheNextTapOrATileTapIsSafe) {
+    for (bool fromNext : {true, false}) {
+        SCOPED_TRACE(fromNext ? "next" : "tile");
+        ASSERT_NE(OpenDetail(TwoPosts()), nullptr);
+        InitialShopDetailView* open = detail;
+        const auto close = [open](auto) { open->Dispose(); };
+        if (fromNext) {
+            open->NextObs().Subscribe(close).AddTo(subscriptions);
+            Click(open->nextButton.Get());
+        } else {
+            open->OpenItemDetailObs().Subscribe(close).AddTo(subscriptions);
+            Click(open->FindItem("hat")->btnMain.Get());
+        }
+        AfterClick();
+        EXPECT_TRUE(open->Closed());
+    }
+}
+
 }  // namespace
 }  // namespace InitialTrialTesting

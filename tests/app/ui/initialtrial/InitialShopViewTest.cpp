@@ -259,5 +259,20 @@ TEST_F(InitialShopViewTest, ClosingDuringAFadeStopsItWithoutItsEnd) {
     }
 }
 
+TEST_F(InitialShopViewTest, ClosingTheListFromInsideATapOnOneOfItsCellsIsSafe) {
+    shops = {Shop("a"), Shop("b")};
+    ASSERT_NE(OpenList(), nullptr);
+    list->SelectObservable()
+        .Subscribe([this](const std::string& id) {
+            selected.push_back(id);
+            list->Dispose();
+        })
+        .AddTo(subscriptions);
+    TapCell(1);
+    clock.Advance();
+    EXPECT_EQ(selected, (std::vector<std::string>{"b"}));
+    EXPECT_TRUE(list->Closed());
+}
+
 }  // namespace
 }  // namespace InitialTrialTesting
