@@ -16,7 +16,7 @@ namespace LocalServer {
 // the detail, the ticket type each ticket sale spends, what its draws give, and whether it was
 // taken down (then it answers CLOSED without detail and is in no list). A trial shop is offered
 // only to new accounts: it is in the INITIAL_TRIAL list alone, never in the normal list nor the
-// archive of ended shops, and once ended its detail answers CLOSED without detail.
+// archive of ended shops, and once ended its detail comes with the result CLOSED.
 struct ShopEntry {
     pb::ShopDetail detail;
     // Laid under the detail's shop_id, shop_type, shop_name, start_time, end_time and is_gacha_w

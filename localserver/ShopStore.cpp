@@ -210,10 +210,11 @@ pb::GetShopDetailResponse ShopStore::DetailFor(const std::string& uid, const std
     const auto found = shops_.find(shopId);
     if (found == shops_.end()) {
         reply.set_result(pb::GetShopDetailResponse::NOT_FOUND);
-    } else if (found->second.withdrawn || (found->second.trial && EndedOfShops(found->second.detail, nowMs))) {
+    } else if (found->second.withdrawn) {
         reply.set_result(pb::GetShopDetailResponse::CLOSED);
     } else {
-        reply.set_result(pb::GetShopDetailResponse::SUCCESS);
+        const bool trialEnded = found->second.trial && EndedOfShops(found->second.detail, nowMs);
+        reply.set_result(trialEnded ? pb::GetShopDetailResponse::CLOSED : pb::GetShopDetailResponse::SUCCESS);
         auto& detail = *reply.mutable_shop() = found->second.detail;
         if (const auto* visit = FindVisit(uid, shopId); visit && detail.has_spin_gauge()) *detail.mutable_spin_gauge() = visit->gauge;
     }

@@ -37,8 +37,8 @@ public:
     // the list gives an empty page).
     pb::GetClosedShopListResponse ClosedShops(const pb::GetClosedShopListRequest& request, std::int64_t nowMs) const;
     // The detail as `uid` sees it: its gauge filled as that account filled it. Ended shops
-    // answer too, but for an ended trial shop CLOSED; a withdrawn one CLOSED, an unknown one
-    // NOT_FOUND.
+    // answer too, an ended trial shop with CLOSED; a withdrawn one CLOSED without detail, an
+    // unknown one NOT_FOUND.
     pb::GetShopDetailResponse DetailFor(const std::string& uid, const std::string& shopId,
                                         std::int64_t nowMs) const;
     // A draw of `uid`, spending from and adding to its purse in `accounts`.

@@ -164,7 +164,8 @@ Engine::Task<bool> HomeScene::LoadCore(HomeScene* self, std::shared_ptr<bool> al
         }
         if (!stillLoading()) co_return false;
         {
-            Engine::Task<void> opening = shop.OpenShopView();
+            // An empty list still opens; the user stays on it until a shop is picked.
+            Engine::Task<UI::InitialTrial::InitialShopView*> opening = shop.OpenShopView();
             co_await opening;
         }
         if (!stillLoading()) co_return false;

@@ -164,6 +164,7 @@ TEST_F(ShopServiceTest, ASeedWithABadShopIsRefusedNamingTheEntry) {
         {"[" + good + R"(, {"detail": {"shopId": "x", "shopColour": "red"}}])", "shops[1].detail"},
         {"[" + good + R"(, {"detail": {"shopId": "x", "rentalEndTime": "soon"}}])", "shops[1].detail"},
         {"[" + good + R"(, {"detail": {"shopId": "x"}, "withdrawn": "yes"}])", "shops[1].withdrawn"},
+        {"[" + good + R"(, {"detail": {"shopId": "x"}, "trial": 1}])", "shops[1].trial"},
         {"[" + good + R"(, {"detail": {"shopName": "no id"}}])", "shops[1].detail.shopId"},
         {"[" + good + R"(, {"detail": {"shopId": "x y"}}])", "shops[1].detail.shopId"},
         {"[" + good + R"(, {"detail": {"shopId": "x", "rentalItemIdList": [""]}}])",
@@ -221,3 +222,44 @@ TEST(ShopFileTest, AFileOfEntriesReadsAsTheSeedsMember) {
 }
 
 }  // namespace
+
+// Trial shops are listed for new accounts alone, and an ended one is closed to them.
+TEST_F(ShopServiceTest, TrialShopsAreListedOnlyInTheTrialModeAndCloseWhenEnded) {
+    ApplySeedText(*server, R"({"shops": [
+        {"detail": {"shopId": "first", "shopName": "はじめて", "endTime": ")" + std::to_string(Start + HourMs) + R"("}, "trial": true},
+        {"detail": {"shopId": "later", "startTime": ")" + std::to_string(Start + HourMs) + R"("}, "trial": true},
+        {"detail": {"shopId": "pulled"}, "trial": true, "withdrawn": true},
+        {"detail": {"shopId": "old", "endTime": ")" + std::to_string(Start - HourMs) + R"("}, "trial": true}]})");
+    const auto listOf = [&](pb::ShopMode mode) {
+        pb::GetShopListRequest request;
+        request.set_shop_mode(mode);
+        pb::GetShopListResponse reply;
+        auto context = LocalServerTesting::CallContext(me);
+        const auto status = shops->GetShopList(context.get(), request, &reply);
+        EXPECT_TRUE(status.ok()) << status.error_message();
+        std::vector<std::string> ids;
+        for (const auto& shop : reply.shop_list()) ids.push_back(shop.shop_id());
+        return std::make_pair(ids, reply.exist_closed_shop());
+    };
+    // A shop yet to start is listed: the app hides it until its time.
+    EXPECT_EQ(listOf(pb::INITIAL_TRIAL).first, (std::vector<std::string>{"first", "later"}));
+    EXPECT_FALSE(listOf(pb::INITIAL_TRIAL).second);
+    EXPECT_EQ(listOf(pb::NORMAL).first, (std::vector<std::string>{"gacha", "forever"}));
+    // The ended trial shop is no ended shop of the normal list either.
+    EXPECT_FALSE(listOf(pb::NORMAL).second);
+    pb::GetClosedShopListRequest archive;
+    pb::GetClosedShopListResponse ended;
+    auto context = LocalServerTesting::CallContext(me);
+    ASSERT_TRUE(shops->GetClosedShopList(context.get(), archive, &ended).ok());
+    EXPECT_EQ(ended.shop_list_size(), 0);
+
+    const Reply open = Detail("first");
+    EXPECT_EQ(open.result(), Reply::SUCCESS);
+    EXPECT_EQ(open.shop().shop_name(), "はじめて");
+    clock->Advance(std::chrono::milliseconds(2 * HourMs));
+    const Reply closed = Detail("first");
+    EXPECT_EQ(closed.result(), Reply::CLOSED);
+    EXPECT_EQ(closed.shop().shop_id(), "first");
+    EXPECT_EQ(Detail("pulled").result(), Reply::CLOSED);
+    EXPECT_EQ(listOf(pb::INITIAL_TRIAL).first, (std::vector<std::string>{"later"}));
+}

@@ -163,14 +163,14 @@ Engine::Animator* BuildScrollHintOfTrial(Engine::Transform* parent) {
     return animator;
 }
 
-// Each star sits at x 0 in its holder, so the reveal's moves keep it in its column.
+// Each star sits at local (0, 0) on its holder's corner, so the reveal's moves keep it in its column.
 void BuildStarsOfTrial(InitialShopView& view, Engine::Transform* content) {
     int index = 0;
     for (float top : StarTopsOfTrial) {
-        const float x = index % 2 == 0 ? 640 : 668;
-        Engine::GameObject* holder = PlaceInTrial("scrollEffect", content, x, top, 72, 72);
-        Engine::GameObject* star = TemplatePlacement::Centered("star", holder->transform(), {72, 72});
-        ExTmpText* glyph = TemplatePlacement::PlainTextOn(star, index % 3 == 0 ? 60 : 44, WhiteOfTrial,
+        const float x = index % 2 == 0 ? 636 : 662;
+        Engine::GameObject* holder = PlaceInTrial("scrollEffect", content, x, top, 80, 96);
+        Engine::GameObject* star = PlaceInTrial("star", holder->transform(), 0, 0, 80, 96);
+        ExTmpText* glyph = TemplatePlacement::PlainTextOn(star, index % 3 == 0 ? 56 : 40, WhiteOfTrial,
                                                           Engine::TextAnchor::MiddleCenter, "★");
         ScrollEffectItem item;
         item.target = Engine::ObjectRef<Engine::Graphic>(glyph);

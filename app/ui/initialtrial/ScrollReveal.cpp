@@ -76,7 +76,9 @@ void ScrollReveal::OnScroll(std::vector<ScrollEffectItem>& items, float contentA
         const float p = item.posYFromContentTop;
         if (beforeScroll < p && p <= threshold) {
             FadeIn(item);
-        } else if (beforeScroll > p && p > threshold) {
+        } else if (beforeScroll >= p && p > threshold) {
+            // At or past the line last time counts as in view: an item resting exactly on it
+            // still fades out when the list goes back.
             FadeOut(item);
         }
     }

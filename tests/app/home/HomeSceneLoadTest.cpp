@@ -9,6 +9,8 @@
 #include "app/define/TemporaryKey.h"
 #include "app/home/HomeSceneParam.h"
 #include "app/itemshop/Presenter.h"
+#include "app/ui/initialtrial/InitialShopView.h"
+#include "proto/shop.pb.h"
 #include "app/post/presenter/PostThumbPresenter.h"
 #include "app/ui/post/PostMixListView.h"
 #include "app/ui/post/PostThumbListView.h"
@@ -83,6 +85,15 @@ TEST_F(HomeSceneLoadTest, TheFirstUseShopEndsTheLoadWithoutFeedOrHeaderAndLeaves
     EXPECT_TRUE(Temporary().ContainsKey(TemporaryKey::FromSecondTrialPost));
     EXPECT_TRUE(op->LocalData()->GetBool(Tamsine::LocalSaveKey::IsSignedUp, false));
     (void)home;
+    // No trial shop is seeded: the list asked for the trial's shops opens empty all the same.
+    const auto lists = server->rpcScript().CallsOf("/pb.ShopService/GetShopList");
+    ASSERT_EQ(lists.size(), 1u);
+    ASSERT_NE(lists[0].request, nullptr);
+    EXPECT_EQ(dynamic_cast<const pb::GetShopListRequest&>(*lists[0].request).shop_mode(), pb::INITIAL_TRIAL);
+    const auto shown = op->Layer()->GetAll<Tamsine::UI::InitialTrial::InitialShopView>(
+        Tamsine::LayerType::Back, Tamsine::SubLayerType::IntroThumbListView);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0]->Closed());
 }
 
 TEST_F(HomeSceneLoadTest, TheSecondAvatarIntroductionTakesTheParkedDataWhenAPostPictureIsFound) {
