@@ -41,7 +41,8 @@ constexpr float FirstSparkleYOfSecondTrial = PreviousPictureYOfSecondTrial + Pic
 constexpr float NextHeadingYOfSecondTrial = FirstSparkleYOfSecondTrial + 110;
 constexpr float NextPictureYOfSecondTrial = NextHeadingYOfSecondTrial + 70;
 constexpr float SecondSparkleYOfSecondTrial = NextPictureYOfSecondTrial + PictureHeightOfSecondTrial + 30;
-constexpr float ContentHeightOfSecondTrial = SecondSparkleYOfSecondTrial + 140;
+// Room under the last decoration, so the scroll can bring its top within the upper three quarters.
+constexpr float ContentHeightOfSecondTrial = SecondSparkleYOfSecondTrial + 72 + 300;
 
 constexpr Engine::Color BackdropOfSecondTrial{1.0f, 0.96f, 0.97f, 1};
 constexpr Engine::Color BarOfSecondTrial{1, 1, 1, 1};

@@ -61,6 +61,7 @@ Engine::Task<void> SecondTrialView::OnOpen() {
                             .SetLink(hint);
     }
     if (Engine::ScrollRect* scroll = scrollRect.Get()) {
+        if (Engine::RectTransform* content = scroll->content()) lastContentY = content->anchoredPosition().y;
         const Engine::ObjectRef<SecondTrialView> self(this);
         scrollListener = scroll->onValueChanged().AddListener([self](Engine::Vector2) {
             if (SecondTrialView* view = self.Get()) view->OnScroll();
@@ -70,15 +71,19 @@ Engine::Task<void> SecondTrialView::OnOpen() {
 }
 
 void SecondTrialView::OnScroll() {
-    if (Engine::GameObject* hint = scroller.Get(); hint && hint->activeSelf()) {
-        scrollerTween.Kill();
-        hint->SetActive(false);
-    }
     Engine::ScrollRect* scroll = scrollRect.Get();
     Engine::RectTransform* content = scroll ? scroll->content() : nullptr;
     Engine::RectTransform* area = viewArea.Get();
     if (!content || !area) return;
-    reveal.OnScroll(scrollEffectItems, content->anchoredPosition().y, area->rect().height());
+    // The view also reports its first layout; only a move of the content is a scroll.
+    const float contentY = content->anchoredPosition().y;
+    if (contentY == lastContentY) return;
+    lastContentY = contentY;
+    if (Engine::GameObject* hint = scroller.Get(); hint && hint->activeSelf()) {
+        scrollerTween.Kill();
+        hint->SetActive(false);
+    }
+    reveal.OnScroll(scrollEffectItems, contentY, area->rect().height());
 }
 
 void SecondTrialView::StopAll() {

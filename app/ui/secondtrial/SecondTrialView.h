@@ -79,6 +79,7 @@ private:
     InitialTrial::ScrollReveal reveal{InitialTrial::ScrollReveal::Kind::Group};
     Engine::Tween scrollerTween;
     float scrollerRestY = 0;
+    float lastContentY = 0;
     Engine::UIEvent<Engine::Vector2>::ListenerId scrollListener = 0;
 };
 
