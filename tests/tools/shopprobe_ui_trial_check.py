@@ -5,7 +5,8 @@ lines they print in order: a new user from the trial list (only the file's trial
 yet started hidden in place) through a shop's detail (three pictures asked for in order before it
 shows, one tile per item, owned marks, frames following the chosen post, no room heading without
 room items) to one scene switch with "newPostParam" and "initShopDetailData"; the list's tracking
-the first time and every later time; a shop without model posts opening nothing; a parked added
+the first time and every later time; a shop without model posts opening nothing; an ended shop's
+dialog on every tap, each answer reloading the list; a parked added
 avatar through its introduction (the previous post from the scene arguments, solo over collab, or
 the user's latest post from the server) to one scene switch with its avatar id and
 "addSecondAvatarTutorial"; the record staying parked when nothing is shown; the bad lines; --help.
@@ -33,6 +34,8 @@ OPEN_LIST = "trial load\ntrial open\nframes 30\n"
 LIST_CELLS = ["trialshop 0 T1 shown", "trialshop 1 T2 hidden", "trialshop 2 T3 shown", "trialshop 3 T4 shown",
               "trialshop 4 T5 shown"]
 SPRING_TILES = "tiles avatar=item-001:notowned,item-004:owned,item-008:notowned room=item-002:notowned"
+ENDED = 'rpc GetShopDetail {"shopId":"T5"}'
+CLOSED_DIALOG = "dialog 既に終了したショップです | OK"
 SPRING_SCENE = ('scene Coord newPostParam={"postType":"Avatar","startEditMode":"AvatarOrRoom","avatarId":0},'
                 'initShopDetailData={"shopId":"T1","shopName":"Spring"}')
 
@@ -81,6 +84,14 @@ CASES = [
       "detail T3 select=0 tiles avatar=item-012:notowned room=hidden framed=item-012", "close IntroDetailView",
       'rpc GetShopDetail {"shopId":"T4"}', *LIST_CELLS],
      ["render Dusk_T4_avatar0", "detail T4"], 0),
+    # Ember has ended by the time it is tapped: no record is kept, so each tap asks again and shows
+    # the dialog again, and each answer reloads the list, which no longer has it.
+    ("an ended shop: the dialog on every tap, and the list reloaded when it is answered",
+     OPEN_LIST + "frames 120\ntrial select 4\nframes 30\ntrial select 4\nframes 30\ndialog 0\nframes 30\n"
+                 "trial print\n",
+     [ENDED, "open Dialog", CLOSED_DIALOG, ENDED, "open Dialog", CLOSED_DIALOG,
+      'rpc GetShopList {"shopMode":"INITIAL_TRIAL"}', "close Dialog", *LIST_CELLS[:4]],
+     ["open IntroDetailView", "render Ember_T5_avatar0", "trialshop 4 T5"], 0),
     ("a parked avatar without scene arguments: the latest post, its introduction and the outfit scene",
      "parked\n" + PARK + "parked\nsecond start\nframes 10\nparked\nsecond confirm\nframes 10\n",
      ["parked no", "parked yes", 'rpc GetPostList {"mid":"mid-tri","limit":1}', "open IntroNewGLIMM", "second true",
@@ -157,7 +168,7 @@ def check_case(probe, base, case):
         return f"{name}: {len(switches)} scene switches, not {scenes}: {switches}"
     # A shop's detail is asked for and its pictures drawn once: later openings come from the caches.
     for kind in ("rpc GetShopDetail ", "render "):
-        seen = [line for line in lines if line.startswith(kind) and "GUID" not in line]
+        seen = [line for line in lines if line.startswith(kind) and "GUID" not in line and line != ENDED]
         if len(seen) != len(set(seen)):
             return f"{name}: asked twice: {seen}"
     return None
