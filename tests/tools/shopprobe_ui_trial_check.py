@@ -2,13 +2,13 @@
 """Runs shopprobe --ui trial scripts: the first-use trial's list and shop detail and the
 second-avatar introduction in the headless home harness over the local server, and checks the
 lines they print in order: a new user from the trial list (only the file's trial shops, a shop not
-yet started hidden in place) through a shop's detail (three pictures asked for in order before it
-shows, one tile per item, owned marks, frames following the chosen post, no room heading without
-room items) to one scene switch with "newPostParam" and "initShopDetailData"; the list's tracking
-the first time and every later time; a shop without model posts opening nothing; an ended shop's
-dialog on every tap, each answer reloading the list; a parked added
-avatar through its introduction (the previous post from the scene arguments, solo over collab, or
-the user's latest post from the server) to one scene switch with its avatar id and
+yet started hidden in place) through a shop's detail (its three pictures drawn in order, one tile
+per item, owned marks, frames following the chosen post, no room heading without room items) to
+one scene switch with "newPostParam" and "initShopDetailData"; the list's tracking the first time
+and every later time; a shop without model posts opening nothing; an ended shop's dialog on every
+tap, each answer reloading the list; a parked added avatar through its introduction (the previous
+post from the scene arguments, solo over collab, or the user's latest post from the server, and
+only ids the item master knows in the preview) to one scene switch with its avatar id and
 "addSecondAvatarTutorial"; the record staying parked when nothing is shown; the bad lines; --help.
 
     shopprobe_ui_trial_check.py BIN_DIR MASTER_DIR
@@ -120,6 +120,10 @@ CASES = [
      ["second true", "render GUID item-004,item-001,item-008,item-006",
       SECOND_SCENE.replace('["item-006","item-010"]', '["item-006"]')],
      ["render GUID item-004,item-001,item-008,item-zzz"], 1),
+    # post-bare's one picture is of no kind the app knows.
+    ("a previous post without a usable picture: no introduction, and the record stays parked",
+     PARK + "second start solo post-bare\nparked\n", ["second false", "parked yes"], ["open IntroNewGLIMM", "render "],
+     0),
     ("nothing parked: no introduction and no request",
      "second start\nparked\n", ["second false", "parked no"], ["rpc GetPostList", "open IntroNewGLIMM"], 0),
 ]
