@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,10 @@ public:
     };
     Tamsine::SceneType CurrentType() const override { return Tamsine::SceneType::Home; }
     Tamsine::SceneType BeforeType() const override { return Tamsine::SceneType::Unknown; }
-    void LoadScene(Tamsine::SceneType type, SceneArgs args) override { loads.push_back({type, std::move(args)}); }
+    void LoadScene(Tamsine::SceneType type, SceneArgs args) override {
+        loads.push_back({type, std::move(args)});
+        if (onLoad) onLoad();
+    }
     void LoadScene(Tamsine::SceneType type, Tamsine::SceneLoadParam, SceneArgs args) override {
         loads.push_back({type, std::move(args)});
     }
@@ -61,6 +65,8 @@ public:
     bool ExistAdditiveScene(Tamsine::SceneType) const override { return false; }
     void SchemeAction(const std::string&) override {}
     std::vector<Load> loads;
+    // Runs inside each request, as a scene switch that ends the home scene would.
+    std::function<void()> onLoad;
 };
 
 struct Render {
@@ -201,6 +207,18 @@ TEST_F(SecondTrialPresenterTest, WithoutAnotherAvatarThePreviewHasTheAddedOneAlo
     const auto* param = std::any_cast<Tamsine::Coord::Define::CoordSceneParam>(&scenes.loads[0].args[0].second);
     ASSERT_NE(param, nullptr);
     EXPECT_EQ(param->avatarId, 22);
+}
+
+TEST_F(SecondTrialPresenterTest, ASceneSwitchThatEndsThePresenterInsideTheTapIsSafe) {
+    Prepare();
+    SecondTrialView* view = Keep(Open());
+    ASSERT_NE(view, nullptr);
+    scenes.onLoad = [this] { presenter.reset(); };
+    UiKitTest::Click(view->confirmButton.Get());
+    clock.AdvanceFrames(4);
+    EXPECT_EQ(scenes.loads.size(), 1u);
+    EXPECT_TRUE(view->Closed());
+    EXPECT_FALSE(AnyPictureInUse());
 }
 
 TEST_F(SecondTrialPresenterTest, PicturesThatDoNotComeLeaveThePlaceholdersAndTheBackKeyLeavesTheScreenOpen) {
