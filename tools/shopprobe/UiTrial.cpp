@@ -142,7 +142,7 @@ struct UiHarness::TrialParts {
             const auto record = model->GetShopDetail(entry->shopId);
             if (!record) continue;
             for (std::size_t i = 0; i < record->modelList.size(); ++i) {
-                const std::string id = record->shopName + "_" + record->shopId + "_avatar" + std::to_string(i);
+                const std::string id = Tamsine::InitialTrial::Presenter::ThumbnailId(record->shopName, record->shopId, i);
                 if (asked.starts_with(id + "_")) return id;
             }
         }
