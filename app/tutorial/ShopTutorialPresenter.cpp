@@ -40,6 +40,8 @@ ShopTutorialPresenter::ShopTutorialPresenter(Engine::Guid id, ShopTutorialModel&
     TutorialOverlayPopup::RegisterTemplate();
 }
 
+TutorialOverlayPopup* ShopTutorialPresenter::ShopSpinBonusPop() const { return shopSpinBonusPop.Get(); }
+
 ShopTutorialPresenter::~ShopTutorialPresenter() {
     Dispose();
     *alive = false;

@@ -52,7 +52,7 @@ public:
     Engine::Task<void> ShowSpinBonusTutorial(UI::GachaDetailView* detailView);
 
     // The gauge hint while it is open or closing.
-    UI::Tutorial::TutorialOverlayPopup* ShopSpinBonusPop() const { return shopSpinBonusPop.Get(); }
+    UI::Tutorial::TutorialOverlayPopup* ShopSpinBonusPop() const;
 
     // Ends every subscription and closes every open hint at once.
     void Dispose();
