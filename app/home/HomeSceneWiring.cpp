@@ -566,7 +566,7 @@ void HomeScene::WireMenuAndShopEvents() {
             [this, alive = alive](const std::pair<UI::ShopSpinConfirmView*, UI::CurrencyHeader*>& opened) {
                 if (!*alive) return;
                 if (Tutorial::ShopTutorialPresenter* tutorial = ShopTutorialPresenter())
-                    tutorial->SetupShopTutorial(opened.first, opened.second);
+                    tutorial->SetupShopTutorial(opened.first, opened.second).Forget();
             }));
         // 42.
         keep.Add(shop->OpenShopDetailViewObservable().Subscribe([this, alive = alive](UI::GachaDetailView* view) {

@@ -35,7 +35,7 @@ ItemDetailService::ItemDetailService(ClientGetter getClient, LayerHandler& layer
       userWishModel_(userWishModel), userInventoryModel_(userInventoryModel),
       tutorialDataAccessor_(tutorialDataAccessor),
       itemTutorialPresenter(std::make_unique<Tutorial::ItemTutorialPresenter>(
-          Engine::Guid::NewGuid().ToString(), std::make_unique<Tutorial::ItemTutorialModel>(tutorialDataAccessor),
+          Engine::Guid::NewGuid(), std::make_unique<Tutorial::ItemTutorialModel>(tutorialDataAccessor),
           layerHandler)) {}
 
 ItemDetailService::~ItemDetailService() {

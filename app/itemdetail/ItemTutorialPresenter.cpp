@@ -1,59 +1,97 @@
 #include "app/itemdetail/ItemTutorialPresenter.h"
 
+#include <exception>
+#include <string>
 #include <utility>
 
+#include "app/define/LayerType.h"
+#include "app/define/SubLayerType.h"
 #include "app/itemdetail/ItemTutorialModel.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "app/ui/popup/ItemDetailView.h"
-#include "app/ui/widget/ExTmpText.h"
+#include "app/ui/tutorial/TutorialOverlayPopup.h"
+#include "engine/core/Debug.h"
+#include "engine/rx/Operators.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/ui/Image.h"
-#include "framework/core/RectTransformExtension.h"
 
 namespace Tamsine::Tutorial {
 
-ItemTutorialPresenter::ItemTutorialPresenter(std::string id, std::unique_ptr<ItemTutorialModel> model,
-                                             LayerHandler& layerHandler)
-    : id_(std::move(id)), model_(std::move(model)), layerHandler_(layerHandler) {}
+using UI::Tutorial::TutorialOverlayPopup;
 
-ItemTutorialPresenter::~ItemTutorialPresenter() { Dispose(); }
+namespace {
+
+bool ShownOnScreen(const Engine::RectTransform* anchor) {
+    return anchor && anchor->gameObject() && anchor->gameObject()->activeInHierarchy();
+}
+
+}  // namespace
+
+ItemTutorialPresenter::ItemTutorialPresenter(Engine::Guid id, std::unique_ptr<ItemTutorialModel> model,
+                                             LayerHandler& layerHandler)
+    : id(id), model(std::move(model)), layerHandler(layerHandler) {
+    TutorialOverlayPopup::RegisterTemplate();
+}
+
+TutorialOverlayPopup* ItemTutorialPresenter::CurrentPop() const { return wishTutorialLayer.Get(); }
+
+ItemTutorialPresenter::~ItemTutorialPresenter() {
+    Dispose();
+    *alive = false;
+}
 
 Engine::Task<void> ItemTutorialPresenter::ShowWishTutorial(UI::ItemDetailView* view) {
-    if (!view || model_->IsWishOnce() || pop_) co_return;
-    Engine::RectTransform* anchor = view->WishToggleRect();
-    if (!anchor || !anchor->gameObject()->activeInHierarchy()) co_return;
-    Engine::RectTransform* front = layerHandler_.GetContentTransform(LayerType::Front);
-    if (!front) co_return;
-
-    Engine::GameObject* pop = Engine::GameObject::CreateUI(PopName, front);
-    auto* rect = static_cast<Engine::RectTransform*>(pop->transform());
-    rect->SetSizeDelta({420, 70});
-    rect->SetPivot({1, 0});
-    rect->SetPosition(anchor->position());
-    pop->AddComponent<Engine::Image>()->SetColor({0.2f, 0.2f, 0.25f, 0.92f});
-    Engine::GameObject* label = Engine::GameObject::CreateUI("text", pop->transform());
-    Brivel::RectTransformExtension::Stretch(static_cast<Engine::RectTransform*>(label->transform()));
-    auto* text = label->AddComponent<UI::ExTmpText>();
-    text->SetFontSize(24);
-    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    text->SetColor({1, 1, 1, 1});
-    text->SetRaycastTarget(false);
-    text->SetText(WishTutorialText);
-    pop_ = pop;
-    model_->SetWishOnce();
-
-    popSubscriptions_.Add(view->WishObservable().Subscribe([this](const UI::ItemDetailView::WishChange&) { ClosePop(); }));
-    popSubscriptions_.Add(view->ClosingObservable().Subscribe([this](bool) { ClosePop(); }));
-    popSubscriptions_.Add(view->OnDestroyAsObservable().Subscribe([this](const Engine::Rx::Unit&) { ClosePop(); }));
+    const std::shared_ptr<bool> live = alive;
+    if (!view || opening || wishTutorialLayer.Get() || disposable->IsDisposed()) co_return;
+    if (model->IsWishOnce() || !ShownOnScreen(view->WishToggleRect())) co_return;
+    Engine::ObjectRef<UI::ItemDetailView> viewRef(view);
+    opening = true;
+    TutorialOverlayPopup* overlay = nullptr;
+    try {
+        Engine::Task<TutorialOverlayPopup*> adding = layerHandler.AddOverlappingAsync<TutorialOverlayPopup>(
+            LayerType::Front, SubLayerType::TutorialOverlayPopup, Engine::Color{}, disposable);
+        overlay = co_await adding;
+    } catch (const std::exception& error) {
+        Engine::Debug::LogWarning(std::string("The wish hint did not open: ") + error.what());
+    }
+    if (!*live) co_return;
+    opening = false;
+    if (!overlay || overlay->Closed() || disposable->IsDisposed()) co_return;
+    UI::ItemDetailView* shown = viewRef.Get();
+    if (!shown || shown->Closed()) {
+        overlay->Dispose();
+        co_return;
+    }
+    wishTutorialLayer = overlay;
+    const Engine::ObjectRef<TutorialOverlayPopup> ref(overlay);
+    auto closeOverlay = [ref] {
+        if (TutorialOverlayPopup* open = ref.Get(); open && !open->Closed()) open->Close(false);
+    };
+    disposable->Add(Engine::TakeUntilDestroy(overlay->ClosingObservable().Where([](bool starting) { return starting; }),
+                                             *overlay)
+                        .Take(1)
+                        .Subscribe([this, live, ref](bool) {
+                            if (*live && wishTutorialLayer == ref) wishTutorialLayer = {};
+                        }));
+    disposable->Add(Engine::TakeUntilDestroy(shown->ClosingObservable().Where([](bool starting) { return starting; }),
+                                             *shown)
+                        .Take(1)
+                        .Subscribe([closeOverlay](bool) { closeOverlay(); }));
+    overlay->SetupTailCenterMessagePop(WishTutorialText, shown->WishToggleRect(), true,
+                                       TutorialOverlayPopup::PopColorType::Black, {0, 0}, {-120, 0});
+    // Either way, on or off: the user has found the toggle.
+    disposable->Add(Engine::TakeUntilDestroy(shown->WishObservable(), *overlay)
+                        .Take(1)
+                        .Subscribe([this, live, closeOverlay](const UI::ItemDetailView::WishChange&) {
+                            closeOverlay();
+                            if (*live) model->SetWishOnce();
+                        }));
 }
 
-void ItemTutorialPresenter::ClosePop() {
-    if (pop_) Engine::Object::Destroy(pop_.Get());
-    pop_ = nullptr;
-    popSubscriptions_.Clear();
+void ItemTutorialPresenter::Dispose() {
+    disposable->Dispose();
+    wishTutorialLayer = {};
 }
-
-void ItemTutorialPresenter::Dispose() { ClosePop(); }
 
 }  // namespace Tamsine::Tutorial

@@ -1,55 +1,57 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
+#include "engine/core/Guid.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/tasks/Task.h"
-
-namespace Engine {
-class GameObject;
-}
 
 namespace Tamsine {
 class LayerHandler;
 namespace UI {
 class ItemDetailView;
+namespace Tutorial {
+class TutorialOverlayPopup;
 }
+}  // namespace UI
 }  // namespace Tamsine
 
 namespace Tamsine::Tutorial {
 
 class ItemTutorialModel;
 
-// The item pop-up's one-time wish-list hint: a pop at the wish toggle on the Front layer.
+// The item pop-up's wish-list hint: a bubble at the wish toggle on the Front layer, shown at every
+// detail with a visible toggle until the user first toggles a wish.
 class ItemTutorialPresenter {
 public:
     static constexpr const char* WishTutorialText = "ウィッシュリストに登録ができます";
-    static constexpr const char* PopName = "WishTutorialPop";
 
-    ItemTutorialPresenter(std::string id, std::unique_ptr<ItemTutorialModel> model, LayerHandler& layerHandler);
+    // The layer facade is borrowed and must outlive the presenter.
+    ItemTutorialPresenter(Engine::Guid id, std::unique_ptr<ItemTutorialModel> model, LayerHandler& layerHandler);
     ~ItemTutorialPresenter();
     ItemTutorialPresenter(const ItemTutorialPresenter&) = delete;
     ItemTutorialPresenter& operator=(const ItemTutorialPresenter&) = delete;
 
-    const std::string& Id() const { return id_; }
-    // Unless the hint was shown before or the view's wish toggle is not shown: shows the hint at
-    // it, records it as shown, and takes it away when the view closes or its wish first changes.
+    const Engine::Guid& Id() const { return id; }
+    // Unless a wish was toggled before or the view's wish toggle is not shown: the hint at the
+    // toggle until the view starts closing; the view's first wish change closes it for good.
+    // Ends once the hint is set up or skipped.
     Engine::Task<void> ShowWishTutorial(UI::ItemDetailView* view);
-    // The hint on screen, or null.
-    Engine::GameObject* CurrentPop() const { return pop_.Get(); }
-    // Takes the hint away and ends its subscriptions.
+    // The hint's overlay while it is open, or null.
+    UI::Tutorial::TutorialOverlayPopup* CurrentPop() const;
+    // Ends the subscriptions and closes an open hint at once.
     void Dispose();
 
 private:
-    void ClosePop();
-
-    std::string id_;
-    std::unique_ptr<ItemTutorialModel> model_;
-    LayerHandler& layerHandler_;
-    Engine::ObjectRef<Engine::GameObject> pop_;
-    Engine::CompositeDisposable popSubscriptions_;
+    const Engine::Guid id;
+    std::unique_ptr<ItemTutorialModel> model;
+    LayerHandler& layerHandler;
+    std::shared_ptr<Engine::CompositeDisposable> disposable = std::make_shared<Engine::CompositeDisposable>();
+    Engine::ObjectRef<UI::Tutorial::TutorialOverlayPopup> wishTutorialLayer;
+    // A detail reused while its hint shows, or opened again while one opens, gets no second one.
+    bool opening = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Tamsine::Tutorial

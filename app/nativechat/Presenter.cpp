@@ -202,7 +202,7 @@ void Presenter::WireView(const OpeningPtr& opening, NativeChatView& shown) {
     }),
          [this](Permission permission) { OnPermissionChanged(static_cast<int>(permission)); });
     // The bar reports taps of its disabled voice button; the tip shows at most once per interval.
-    bind(opening->voiceDisabledSubject.AsObservable().ThrottleFirst(VoiceTipIntervalSeconds, Engine::Clock::Real),
+    bind(opening->voiceDisabledSubject.AsObservable().ThrottleFirst(VoiceTipIntervalSeconds, Engine::Clock::Game),
          [this, live](Engine::Rx::Unit) {
              if (!*live) return;
              if (NativeChatView* open = view.Get()) chatTutorialPresenter->ShowVoiceMessageTutorial(open, VoiceTipSeconds).Forget();

@@ -59,7 +59,7 @@ Engine::Task<void> ChatTutorialPresenter::ShowVoiceMessageTutorial(UI::Chat::Nat
                         .Subscribe([this, live, ref](bool) {
                             if (*live && voiceTutorialLayer == ref) voiceTutorialLayer = {};
                         }));
-    disposable->Add(Engine::TakeUntilDestroy(Engine::Rx::Timer(closeSec, Engine::Clock::Real), *overlay)
+    disposable->Add(Engine::TakeUntilDestroy(Engine::Rx::Timer(closeSec, Engine::Clock::Game), *overlay)
                         .Subscribe(closeOverlay));
     disposable->Add(Engine::TakeUntilDestroy(shown->ClosingObservable().Where([](bool starting) { return starting; }),
                                              *overlay)

@@ -22,8 +22,10 @@ Engine::GameObject* BuildCurrencyHeader(Engine::Transform* parent) {
     auto* rect = static_cast<Engine::RectTransform*>(itemObject->transform());
     rect->SetAnchorMin({1, 1});
     rect->SetAnchorMax({1, 1});
-    rect->SetPivot({1, 1});
-    rect->SetAnchoredPosition({-16, -16});
+    // Pivot in the middle of the top edge: what hangs from the display (the shop's currency hint)
+    // hangs from its middle and stays on screen.
+    rect->SetPivot({0.5f, 1});
+    rect->SetAnchoredPosition({-16 - rect->sizeDelta().x / 2, -16});
     header->currencyItem = itemObject->GetComponent<CurrencyItem>();
     // A new balance counts quickly: screens over the header wait for the count to end.
     if (header->currencyItem) header->currencyItem->countEffectTime = 0.5f;

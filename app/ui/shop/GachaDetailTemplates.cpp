@@ -259,7 +259,9 @@ void BuildTitleOfDetail(GachaDetailView& view, Engine::Transform* column) {
     tapButton->useAnimation = false;
     tapButton->SetTargetGraphic(PanelOfDetail(tap, ClearOfDetail, true));
     view.bonusGaugeButton = Engine::ObjectRef<ExButton>(tapButton);
-    Engine::GameObject* pop = PlaceInDetail("bonusGaugeTutorialPopRect", gaugeRoot->transform(), 0, -8, 520, 0);
+    // A point under the bar, right of its middle: the hint's wide bubble then hangs below the bar
+    // and stays on screen with its usual shift to the left.
+    Engine::GameObject* pop = PlaceInDetail("bonusGaugeTutorialPopRect", gaugeRoot->transform(), 376, 48, 0, 0);
     view.bonusGaugeTutorialPopRect = Engine::ObjectRef<Engine::RectTransform>(RectOfDetail(pop));
     gaugeRoot->SetActive(false);
     view.bonusGaugeRoot = Engine::ObjectRef<Engine::GameObject>(gaugeRoot);

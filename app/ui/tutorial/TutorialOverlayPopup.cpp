@@ -130,13 +130,14 @@ BaseTutorialObject* BuildShopPanel(Engine::Transform* parent) {
     auto* panel = go->AddComponent<BaseTutorialObject>();
     panel->SetTemplateName("shopPopObject");
     // Its top edge on the placed point: the panel hangs below the currencies.
-    Engine::GameObject* body = Centered("Root", go->transform(), {560, 250}, {0, -125});
+    // As narrow as the currency display, so that it stays on screen below it at the right edge.
+    Engine::GameObject* body = Centered("Root", go->transform(), {420, 250}, {0, -125});
     Panel(body, WhiteLook.paper, false);
     BuildTail(go->transform(), {0, 0}, WhiteLook);
-    Line(body->transform(), "Title", {520, 50}, {0, 80}, 28, AccentLook.paper, "<b>ダイヤとチケット</b>");
-    Line(body->transform(), "Diamond", {520, 70}, {0, 15}, 23, WhiteLook.ink,
+    Line(body->transform(), "Title", {380, 50}, {0, 80}, 28, AccentLook.paper, "<b>ダイヤとチケット</b>");
+    Line(body->transform(), "Diamond", {380, 70}, {0, 15}, 23, WhiteLook.ink,
          "ダイヤはガチャやアイテムの\n購入に使えます");
-    Line(body->transform(), "Ticket", {520, 70}, {0, -70}, 23, WhiteLook.ink, "チケットはガチャを\n引くときに使えます");
+    Line(body->transform(), "Ticket", {380, 70}, {0, -70}, 23, WhiteLook.ink, "チケットはガチャを\n引くときに使えます");
     return panel;
 }
 

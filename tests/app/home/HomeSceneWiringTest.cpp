@@ -37,6 +37,7 @@
 #include "app/ui/parts/CurrencyHeader.h"
 #include "app/ui/popup/ShopDetailView.h"
 #include "app/ui/shop/ShopSpinConfirmView.h"
+#include "app/ui/tutorial/TutorialOverlayPopup.h"
 #include "tests/app/home/HomeSceneFixture.h"
 
 namespace HomeSceneTests {
@@ -212,13 +213,44 @@ TEST_F(HomeSceneWiringTest, OnlyTheFirstSpinQuestionOfTheVisitGetsTheShopTutoria
     ASSERT_NE(shop, nullptr);
     auto& spins = shop->*MemberOf(SpinConfirmTag{});
     auto& details = shop->*MemberOf(ShopDetailViewTag{});
-    Tamsine::UI::ShopSpinConfirmView* none = nullptr;
-    spins.OnNext({none, nullptr});
-    spins.OnNext({none, nullptr});
+    Tamsine::UI::ShopSpinConfirmView::RegisterTemplate();
+    auto openQuestion = [&] {
+        auto opening = op->Layer()->AddOverlappingAsync<Tamsine::UI::ShopSpinConfirmView>(
+            Tamsine::LayerType::Middle, Tamsine::SubLayerType::ShopSpinConfirmView);
+        for (int i = 0; i < 10 && !opening.IsCompleted(); ++i) Run(1);
+        return opening.IsCompleted() ? opening.Result() : nullptr;
+    };
+    auto hints = [&] {
+        return op->Layer()
+            ->GetAll<Tamsine::UI::Tutorial::TutorialOverlayPopup>(Tamsine::LayerType::Middle,
+                                                                  Tamsine::SubLayerType::TutorialOverlayPopup)
+            .size();
+    };
+    auto& tutorials = Db().TutorialDataAccessor();
+    Tamsine::UI::ShopSpinConfirmView* first = openQuestion();
+    ASSERT_NE(first, nullptr);
+    spins.OnNext({first, nullptr});
+    Run(3);
+    EXPECT_EQ(hints(), 1u);
+    EXPECT_TRUE(tutorials.GetShopData()->IsOpenShopConfirmViewFirst);
+    first->Close(true);
+    Run(3);
+    EXPECT_EQ(hints(), 0u);
+
+    // Even with the record forgotten, a later question of the same visit is not wired.
+    tutorials.GetShopData()->IsOpenShopConfirmViewFirst = false;
+    tutorials.Save();
+    Tamsine::UI::ShopSpinConfirmView* second = openQuestion();
+    ASSERT_NE(second, nullptr);
+    spins.OnNext({second, nullptr});
+    Run(3);
+    EXPECT_EQ(hints(), 0u);
+    // A detail stream without a screen is ignored.
     details.OnNext(nullptr);
-    details.OnNext(nullptr);
-    EXPECT_EQ(home.ShopTutorialPresenter()->Calls(),
-              (Strings{"SetupShopTutorial", "SetupSpinBonusTutorial", "SetupSpinBonusTutorial"}));
+    Run(3);
+    EXPECT_EQ(hints(), 0u);
+    second->Close(true);
+    Run(2);
 }
 
 TEST_F(HomeSceneWiringTest, ATappedCommentHashtagOpensItsTagWithOneLeadingSignDropped) {

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "ItemDetailFixture.h"
+#include "engine/ui/Text.h"
+#include "tests/support/screen/NativeTextPictures.h"
+#include "tests/support/screen/ScreenText.h"
+#include "app/ui/tutorial/TutorialPopObject.h"
+#include "app/ui/tutorial/TutorialOverlayPopup.h"
 #include "app/ui/layer/BottomToastLayer.h"
 #include "app/ui/layer/DialogLayer.h"
 #include "app/ui/widget/ExImage.h"
@@ -29,6 +34,7 @@ using ItemDetailFixtures::RowOfFixture;
 using Tamsine::LayerType;
 using Tamsine::SubLayerType;
 using Tamsine::UI::ItemDetailView;
+using Tamsine::UI::Tutorial::TutorialOverlayPopup;
 
 constexpr const char* Dress = "C00001-A-001-dress01";
 constexpr const char* Skin = "C00001-A-007-skinc";
@@ -606,40 +612,103 @@ TEST_F(ItemDetailServiceTest, CloseAndDisposeEndTheOpenPopUp) {
     service->Dispose();
 }
 
-TEST_F(ItemDetailServiceTest, TheWishHintShowsOnceAtTheToggleAndGoesOnTheFirstWishChange) {
+// The wish hint: its overlay on the Front layer and the text of its one bubble.
+class ItemDetailWishHintTest : public ItemDetailServiceTest {
+protected:
+    TutorialOverlayPopup* Hint() { return service->TutorialPresenter().CurrentPop(); }
+    static std::string BubbleText(TutorialOverlayPopup* overlay) {
+        const auto pops = overlay->GetComponentsInChildren<Tamsine::UI::Tutorial::TutorialPopObject>(false);
+        if (pops.size() != 1) return "<" + std::to_string(pops.size()) + " bubbles>";
+        auto* text = pops[0]->GetComponentInChildren<Engine::Text>(true);
+        return text ? text->text() : "";
+    }
+    bool WishOnce() { return localDb->TutorialDataAccessor().GetItemData()->IsWishOnce; }
+    void CloseDetail() {
+        service->Close();
+        Frames(20);
+    }
+};
+
+TEST_F(ItemDetailWishHintTest, TheHintShowsOnlyWhenAskedAndAtAVisibleToggle) {
     EXPECT_EQ(Open(Dress, true, false), Open(Dress, true, false));
-    EXPECT_EQ(service->TutorialPresenter().CurrentPop(), nullptr) << "not asked for";
-    service->Close();
-    Frames(20);
+    EXPECT_EQ(Hint(), nullptr) << "not asked for";
+    CloseDetail();
 
-    ItemDetailView* view = Open(Sticker, true, true);
+    ASSERT_NE(Open(Sticker, true, true), nullptr);
+    EXPECT_EQ(Hint(), nullptr) << "no wish toggle to point at";
+    CloseDetail();
+
+    ItemDetailView* view = Open(Dress, true, true);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(service->TutorialPresenter().CurrentPop(), nullptr) << "no wish toggle to point at";
-    service->Close();
-    Frames(20);
-
-    view = Open(Dress, true, true);
-    Engine::GameObject* pop = service->TutorialPresenter().CurrentPop();
-    ASSERT_NE(pop, nullptr);
-    EXPECT_EQ(pop->transform()->parent(), layers->GetContentTransform(LayerType::Front));
-    EXPECT_EQ(pop->GetComponentInChildren<Tamsine::UI::ExTmpText>()->text(), "ウィッシュリストに登録ができます");
-    EXPECT_TRUE(localDb->TutorialDataAccessor().GetItemData()->IsWishOnce);
-    view->wishToggle->SetIsOn(true);
-    Frames();
-    EXPECT_EQ(service->TutorialPresenter().CurrentPop(), nullptr);
-    service->Close();
-    Frames(20);
-
-    Open(Dress, true, true);
-    EXPECT_EQ(service->TutorialPresenter().CurrentPop(), nullptr) << "shown once";
+    Frames(3);
+    TutorialOverlayPopup* hint = Hint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(layers->GetFirst<TutorialOverlayPopup>(LayerType::Front, SubLayerType::TutorialOverlayPopup), hint);
+    EXPECT_EQ(BubbleText(hint), "ウィッシュリストに登録ができます");
+    EXPECT_FALSE(WishOnce()) << "showing it is not doing it";
 }
 
-TEST_F(ItemDetailServiceTest, TheWishHintGoesWithThePopUp) {
-    Open(Dress, true, true);
-    ASSERT_NE(service->TutorialPresenter().CurrentPop(), nullptr);
-    service->Close();
-    Frames(20);
-    EXPECT_EQ(service->TutorialPresenter().CurrentPop(), nullptr);
+TEST_F(ItemDetailWishHintTest, ClosingTheDetailClosesTheHintWhichReturnsAtTheNextDetail) {
+    ASSERT_NE(Open(Dress, true, true), nullptr);
+    Frames(3);
+    Engine::ObjectRef<TutorialOverlayPopup> first(Hint());
+    ASSERT_TRUE(first);
+    CloseDetail();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(Hint(), nullptr);
+    EXPECT_FALSE(WishOnce());
+
+    ASSERT_NE(Open(Dress, true, true), nullptr);
+    Frames(3);
+    EXPECT_NE(Hint(), nullptr);
+}
+
+TEST_F(ItemDetailWishHintTest, TheFirstWishChangeOnOrOffEndsTheHintForGood) {
+    for (const bool wishedBefore : {false, true}) {
+        SCOPED_TRACE(wishedBefore);
+        localDb->TutorialDataAccessor().GetItemData()->IsWishOnce = false;
+        localDb->TutorialDataAccessor().Save();
+        wish->AddWishInfo(Dress, wishedBefore);
+        ItemDetailView* view = Open(Dress, true, true);
+        ASSERT_NE(view, nullptr);
+        Frames(3);
+        ASSERT_EQ(view->wishToggle->isOn(), wishedBefore);
+        Engine::ObjectRef<TutorialOverlayPopup> hint(Hint());
+        ASSERT_TRUE(hint);
+        view->wishToggle->SetIsOn(!wishedBefore);
+        Frames(20);
+        EXPECT_FALSE(hint);
+        EXPECT_TRUE(WishOnce());
+        Settle();
+        CloseDetail();
+
+        ASSERT_NE(Open(Dress, true, true), nullptr);
+        Frames(3);
+        EXPECT_EQ(Hint(), nullptr) << "done for good";
+        CloseDetail();
+    }
+}
+
+TEST_F(ItemDetailWishHintTest, DisposingTheServiceClosesTheHintAtOnceAndStoresNothing) {
+    ASSERT_NE(Open(Dress, true, true), nullptr);
+    Frames(3);
+    Engine::ObjectRef<TutorialOverlayPopup> hint(Hint());
+    ASSERT_TRUE(hint);
+    service->Dispose();
+    Frames(1);
+    EXPECT_FALSE(hint);
+    EXPECT_FALSE(WishOnce());
+}
+
+TEST_F(ItemDetailWishHintTest, TheHintIsDrawnAtTheToggleWithItsText) {
+    if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
+    ScreenText::NativeTextPictures pictures;
+    ASSERT_NE(Open(Dress, true, true), nullptr);
+    Frames(60);
+    ASSERT_NE(Hint(), nullptr);
+    const auto png = ScreenText::NativeTextPictures::Shot("itemdetail_wishhint");
+    ASSERT_FALSE(png.empty());
+    EXPECT_TRUE(ScreenText::Shows(png, {"ウィッシュリストに登録ができます", "Long dress"}));
 }
 
 }  // namespace ItemDetailServiceTesting

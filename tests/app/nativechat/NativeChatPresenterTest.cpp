@@ -13,6 +13,7 @@
 #include "app/stamp/Model.h"
 #include "app/ui/chat/voice/VoiceRecordView.h"
 #include "app/ui/stamp/StampView.h"
+#include "engine/core/Time.h"
 #include "engine/core/Settings.h"
 #include "engine/input/AppLifecycle.h"
 #include "engine/platform/Permission.h"
@@ -417,6 +418,26 @@ TEST_F(NativeChatPresenterTest, TheVoiceTipShowsOncePerThreeSecondsAndClosesWith
     presenter->CloseView();
     Seconds(1);
     EXPECT_EQ(tips(), 0u);
+}
+
+TEST_F(NativeChatPresenterTest, TheVoiceTipRunsOnTheFrameClockAndGoesAtOnceWithThePresenter) {
+    server.voiceEncrypt = "";
+    OpenShared();
+    auto tips = [&] {
+        return layers->GetAll<Tamsine::AbstractSubLayer>(Tamsine::LayerType::Middle, Tamsine::SubLayerType::TutorialOverlayPopup)
+            .size();
+    };
+    Bar()->onVoiceDisabledAction().Invoke();
+    Frames(3);
+    ASSERT_EQ(tips(), 1u);
+    // Frames that take no game time (a paused game) leave it up.
+    Engine::Time::SetTimeScale(0);
+    Seconds(5);
+    EXPECT_EQ(tips(), 1u);
+    Engine::Time::SetTimeScale(1);
+    presenter.reset();
+    Frames(1);
+    EXPECT_EQ(tips(), 0u) << "no closing transition";
 }
 
 TEST_F(NativeChatPresenterTest, SendErrorsShowTheirDialogAndAFailedSendClosesTheChat) {

@@ -11,7 +11,6 @@
 #include "app/tutorial/PostCreateTutorialModel.h"
 #include "app/tutorial/PostCreateTutorialPresenter.h"
 #include "app/tutorial/PostViewTutorialPresenter.h"
-#include "app/tutorial/ShopTutorialPresenter.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "app/utility/time/TimeUtility.h"
 #include "engine/core/Paths.h"
@@ -79,14 +78,8 @@ TEST_F(TutorialPresenterTest, ThePostViewHooksEndAtOnceAndAreRecordedInOrder) {
     EXPECT_TRUE(presenter.IsDisposed());
 }
 
-TEST_F(TutorialPresenterTest, TheShopAndNewPostHooksAreRecordedAndTheMenuOpeningIsStored) {
+TEST_F(TutorialPresenterTest, TheNewPostHooksAreRecordedAndTheMenuOpeningIsStored) {
     const auto id = Engine::Guid::NewGuid();
-    Tamsine::Tutorial::ShopTutorialPresenter shop(id, bundle->ShopModel(), *layer);
-    EXPECT_EQ(shop.Id(), id);
-    shop.SetupShopTutorial(nullptr, nullptr);
-    shop.SetupSpinBonusTutorial(nullptr);
-    EXPECT_EQ(shop.Calls(), (Strings{"SetupShopTutorial", "SetupSpinBonusTutorial"}));
-
     Tamsine::Tutorial::PostCreateTutorialPresenter create(id, bundle->PostCreateModel(), *layer);
     EXPECT_EQ(create.Id(), id);
     create.OnOpenPostCreateMenu();

@@ -169,14 +169,15 @@ NativeChatView* BuildChatView(Engine::Transform* parent) {
     Brivel::RectTransformExtension::BottomStretch(RectOf(bar), BarHeightOfChat);
     view->inputField = bar->AddComponent<Brivel::Input::ChatInputField>();
 
-    // Over the bar's voice button, at the right.
+    // Over the bar's voice button, its pivot on the button's middle: the voice hint's bubble,
+    // shifted left from there, then ends inside the screen's right edge.
     Engine::GameObject* tip = Engine::GameObject::CreateUI("VoiceMessageTutorialRect", root->transform());
     auto* tipRect = RectOf(tip);
     tipRect->SetAnchorMin({1, 0});
     tipRect->SetAnchorMax({1, 0});
-    tipRect->SetPivot({1, 0});
-    tipRect->SetSizeDelta({320, 90});
-    tipRect->SetAnchoredPosition({-20, BarHeightOfChat + 10});
+    tipRect->SetPivot({0.5f, 0});
+    tipRect->SetSizeDelta({80, 90});
+    tipRect->SetAnchoredPosition({-55, BarHeightOfChat + 10});
     view->voiceMessageTutorialRect = tipRect;
 
     view->frontLayer = FrontOfChat(root->transform());
