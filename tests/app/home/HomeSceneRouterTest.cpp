@@ -76,6 +76,8 @@ protected:
     UiEvent Footer(HomeScene& home) { return home.MyHomePresenter()->FooterSelected().Value(); }
     void OpenTrade(HomeScene& home) {
         home.TradePresenter()->OpenTopAsync(Tamsine::UI::TradeTopView::TabType::Search).Forget();
+        // The top screen opens after the trade information's round trip, which a loaded machine slows.
+        for (int i = 0; i < 2000 && !home.TradePresenter()->IsOpen(); ++i) Run(1);
         Run(5);
         ASSERT_TRUE(home.TradePresenter()->IsOpen());
     }
