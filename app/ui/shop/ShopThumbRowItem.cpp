@@ -1,4 +1,4 @@
-#include "app/ui/initialtrial/InitialShopListItem.h"
+#include "app/ui/shop/ShopThumbRowItem.h"
 
 #include <utility>
 
@@ -11,69 +11,70 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 
-namespace Tamsine::UI::InitialTrial {
+namespace Tamsine::UI {
 
-InitialShopListItem::InitialShopListItem() = default;
-InitialShopListItem::~InitialShopListItem() = default;
+ShopThumbRowItem::ShopThumbRowItem() = default;
+ShopThumbRowItem::~ShopThumbRowItem() = default;
 
-void InitialShopListItem::Initialize(GetSource source) {
+void ShopThumbRowItem::Initialize(GetSource source) {
     getSource = std::move(source);
     ExButton* tap = button.Get();
     if (tapFollowed || !tap) return;
     tapFollowed = true;
-    const Engine::ObjectRef<InitialShopListItem> self(this);
+    const Engine::ObjectRef<ShopThumbRowItem> self(this);
     OnClickAsObservable(tap)
         .Subscribe([self](Engine::Rx::Unit) {
-            InitialShopListItem* row = self.Get();
+            ShopThumbRowItem* row = self.Get();
             // An unbound row stands for no shop.
             if (row && !row->currentShopId.empty()) row->selectSubject.OnNext(row->currentShopId);
         })
         .AddTo(disposables);
 }
 
-Engine::RectTransform* InitialShopListItem::RectTransform() {
+Engine::RectTransform* ShopThumbRowItem::RectTransform() {
     if (!rectCache) rectCache = Engine::ObjectRef<Engine::RectTransform>(gameObject()->GetComponent<Engine::RectTransform>());
     return rectCache.Get();
 }
 
-bool InitialShopListItem::UpdateData(int index) {
+bool ShopThumbRowItem::UpdateData(int index) {
     CancelLoad();
-    cts = std::make_unique<Engine::CancellationTokenSource>();
+    loadCts = std::make_unique<Engine::CancellationTokenSource>();
     currentShopId.clear();
 
     const std::shared_ptr<ItemShop::ListData> data = getSource ? getSource(index) : nullptr;
     if (!data) return false;
-    // On the server clock: a shop not started yet keeps its place but shows nothing.
+    // Judged on the server clock: a shop not started yet keeps its place but shows nothing.
     if (TimeUtility::GetCurrentUnixTimestampMillis() < data->startTime) return false;
     currentShopId = data->shopId;
 
     if (ExRawImage* image = shopThumbImage.Get()) {
         // A cancelled load completes without a value; nothing waits on it.
-        loadSubscription.SetDisposable(image->SetUrlObservable(data->thumbUrl, false, cts->Token()).Subscribe());
+        loadSubscription.SetDisposable(image->SetUrlObservable(data->thumbUrl, false, loadCts->Token()).Subscribe());
     }
     if (ExTmpText* name = shopNameText.Get()) name->SetText(data->shopName);
+    ShowMarks(*data);
     return true;
 }
 
-void InitialShopListItem::Release() {
+void ShopThumbRowItem::Release() {
     CancelLoad();
     currentShopId.clear();
     // The loading picture in place of the last shop's.
     if (ExRawImage* image = shopThumbImage.Get()) image->SetUrlObservable(std::string(), false).Subscribe();
 }
 
-bool InitialShopListItem::DataEquals(int) { return false; }
+bool ShopThumbRowItem::DataEquals(int) { return false; }
 
-void InitialShopListItem::OnDestroy() {
+void ShopThumbRowItem::OnDestroy() {
     CancelLoad();
     disposables.Dispose();
     selectSubject.OnCompleted();
 }
 
-void InitialShopListItem::CancelLoad() {
-    if (cts && !cts->IsCancellationRequested()) cts->Cancel();
-    cts.reset();
+void ShopThumbRowItem::CancelLoad() {
+    if (loadCts && !loadCts->IsCancellationRequested()) loadCts->Cancel();
+    loadCts.reset();
     loadSubscription.SetDisposable({});
 }
 
-}  // namespace Tamsine::UI::InitialTrial
+}  // namespace Tamsine::UI
