@@ -21,26 +21,6 @@ void WarnDropped(const std::string& shopId, const std::string& what) {
     Brivel::R7Debug::LogWarning("trial shop " + shopId + ": " + what + " beyond the limit left out");
 }
 
-// The first picture of each post that can be read; posts without one are left out.
-std::vector<ItemShop::DetailModelData> BuildModelList(const pb::ShopDetail& detail,
-                                                      const Master::IBannedGiphyMaster& bannedGiphyMaster) {
-    std::vector<ItemShop::DetailModelData> models;
-    const int count = std::min(detail.model_post_list_size(), ShopDetailDisplayModel::MaxModelPosts);
-    if (detail.model_post_list_size() > count) WarnDropped(detail.shop_id(), "model posts");
-    for (int i = 0; i < count; ++i) {
-        const pb::PostInfo& post = detail.model_post_list(i);
-        if (post.image_list_size() == 0) continue;
-        std::shared_ptr<Post::PostThumbInfo> thumb;
-        try {
-            thumb = std::make_shared<Post::PostThumbInfo>(post.image_list(0), bannedGiphyMaster);
-        } catch (const std::exception&) {
-            continue;
-        }
-        models.emplace_back(std::move(thumb));
-    }
-    return models;
-}
-
 // Every id of the rows' item groups, in order, that the master knows with an accepted type.
 // idsLeft is shared by both lists of a shop.
 template <class AcceptType>
@@ -71,7 +51,7 @@ ShopDetailDisplayModel::ShopDetailDisplayModel(const pb::ShopDetail& detail, IRe
                                                const Master::IBannedGiphyMaster& bannedGiphyMaster)
     : shopId(detail.shop_id()),
       shopName(detail.shop_name()),
-      modelList(BuildModelList(detail, bannedGiphyMaster)),
+      modelList(ItemShop::DetailModelData::ListOf(detail, bannedGiphyMaster, MaxModelPosts)),
       inventoryModel(&inventoryModel) {
     int idsLeft = MaxItemIds;
     bool dropped = false;

@@ -26,26 +26,6 @@ void WarnDropped(const std::string& shopId, const std::string& what) {
     Brivel::R7Debug::LogWarning("shop " + shopId + ": " + what + " beyond the limit left out");
 }
 
-// The posts' first pictures that can be read; a post without one is left out silently.
-std::vector<DetailModelData> BuildModelList(const pb::ShopDetail& info,
-                                            const Master::IBannedGiphyMaster& bannedGiphyMaster) {
-    std::vector<DetailModelData> models;
-    const int count = std::min(info.model_post_list_size(), DetailData::MaxModelPosts);
-    if (info.model_post_list_size() > count) WarnDropped(info.shop_id(), "model posts");
-    for (int i = 0; i < count; ++i) {
-        const auto& post = info.model_post_list(i);
-        if (post.image_list_size() == 0) continue;
-        std::shared_ptr<Post::PostThumbInfo> thumb;
-        try {
-            thumb = std::make_shared<Post::PostThumbInfo>(post.image_list(0), bannedGiphyMaster);
-        } catch (const std::exception&) {
-            continue;
-        }
-        models.emplace_back(std::move(thumb));
-    }
-    return models;
-}
-
 // The rows of one list, keeping the slots whose first item is of an accepted type.
 template <class AcceptType>
 std::vector<ShopItemListData> BuildRows(const std::string& shopId, const RarityRows& rows,
@@ -107,7 +87,7 @@ DetailData::DetailData(std::string postId, const pb::ShopDetail& info, UserInven
       isGachaW(info.is_gacha_w()),
       rentalItemIds(info.rental_item_id_list().begin(), info.rental_item_id_list().end()),
       rentalEndTime(info.rental_end_time()),
-      modelList(BuildModelList(info, bannedGiphyMaster)),
+      modelList(DetailModelData::ListOf(info, bannedGiphyMaster, MaxModelPosts)),
       avatarDataList(BuildRows(info.shop_id(), info.avatar_rarity_list(), "avatar", inventoryModel, itemMaster,
                                IsAvatarType, [&wishModel](const std::string& id) { return GetWishInfoModel(id, wishModel); })),
       roomDataList(BuildRows(info.shop_id(), info.room_rarity_list(), "room", inventoryModel, itemMaster, IsRoomType,
