@@ -12,6 +12,7 @@
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/parts/Item.h"
+#include "app/ui/shop/ModelThumbCopy.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "engine/core/Color.h"
 #include "engine/rx/Factories.h"
@@ -62,47 +63,13 @@ void InitialShopDetailView::SetupThumbs() {
             Engine::GameObject* copy = thumbTemplate.Instantiate(parent);
             copy->SetActive(true);
             thumbs.emplace_back(copy);
-            if (auto* raw = copy->GetComponentInChildren<Engine::RawImage>(true)) {
-                const Engine::ObjectRef<Engine::RawImage> image(raw);
-                // The shown thumbnail stays in use until the copy goes or another replaces it.
-                auto inUse = std::make_shared<Engine::SerialDisposable>();
-                auto show = [image, inUse](const std::shared_ptr<ThumbData>& thumb) {
-                    Engine::RawImage* alive = image.Get();
-                    if (!thumb || !alive) {
-                        inUse->SetDisposable({});
-                        if (alive) {
-                            alive->SetTexture(nullptr);
-                            alive->SetEnabled(false);
-                        }
-                        return;
-                    }
-                    inUse->SetDisposable(thumb->Scope());
-                    alive->SetTexture(thumb->texture());
-                    alive->SetEnabled(true);
-                };
-                if (info) {
-                    info->thumbTex.Subscribe(show).AddTo(thumbDisposables);
-                } else {
-                    show(nullptr);
-                }
-                thumbDisposables.Add(Engine::Disposable::Create([inUse] { inUse->Dispose(); }));
-            }
-            if (auto* button = copy->GetComponentInChildren<Engine::Button>(true)) {
-                const Engine::ObjectRef<InitialShopDetailView> self(this);
-                OnClickAsObservable(button)
-                    .Subscribe([self, index](Engine::Rx::Unit) {
-                        if (InitialShopDetailView* view = self.Get()) view->SelectThumb(index);
-                    })
-                    .AddTo(disposables);
-            }
-            if (Engine::Transform* marker = copy->transform()->Find(SelectMarkerName)) {
-                const Engine::ObjectRef<Engine::GameObject> mark(marker->gameObject());
-                thumbIndex
-                    .Subscribe([mark, index](std::int32_t selected) {
-                        if (Engine::GameObject* alive = mark.Get()) alive->SetActive(selected == index);
-                    })
-                    .AddTo(disposables);
-            }
+            const Engine::ObjectRef<InitialShopDetailView> self(this);
+            BindModelThumbCopy(
+                *copy, info, index, thumbIndex, SelectMarkerName,
+                [self](std::int32_t chosen) {
+                    if (InitialShopDetailView* view = self.Get()) view->SelectThumb(chosen);
+                },
+                true, thumbDisposables, disposables);
         }
     }
     if (count == 0) {

@@ -21,6 +21,7 @@
 #include "app/ui/parts/ShopBadgeItem.h"
 #include "app/ui/shop/ShopBonusGauge.h"
 #include "app/ui/shop/ShopDetailBonusInfo.h"
+#include "app/ui/shop/ModelThumbCopy.h"
 #include "app/ui/shop/ShopItemListContent.h"
 #include "app/ui/widget/ExTmpText.h"
 #include "app/user/UserItemData.h"
@@ -166,40 +167,13 @@ void GachaDetailView::SetupThumbs(ThumbList thumbDataList) {
         Engine::GameObject* copy = thumbTemplate.Instantiate(parent);
         copy->SetActive(true);
         thumbs.emplace_back(copy);
-        if (auto* raw = copy->GetComponentInChildren<Engine::RawImage>(true)) {
-            const Engine::ObjectRef<Engine::RawImage> image(raw);
-            // The shown thumbnail stays in use until the copy goes or another replaces it.
-            auto inUse = std::make_shared<Engine::SerialDisposable>();
-            info->thumbTex
-                .Subscribe([image, inUse](const std::shared_ptr<ThumbData>& thumb) {
-                    Engine::RawImage* alive = image.Get();
-                    if (!thumb || !alive) {
-                        inUse->SetDisposable({});
-                        if (alive) alive->SetTexture(nullptr);
-                        return;
-                    }
-                    inUse->SetDisposable(thumb->Scope());
-                    alive->SetTexture(thumb->texture());
-                })
-                .AddTo(thumbDisposables);
-            thumbDisposables.Add(Engine::Disposable::Create([inUse] { inUse->Dispose(); }));
-        }
-        if (auto* button = copy->GetComponentInChildren<Engine::Button>(true)) {
-            const Engine::ObjectRef<GachaDetailView> self(this);
-            OnClickAsObservable(button)
-                .Subscribe([self, index](Engine::Rx::Unit) {
-                    if (GachaDetailView* view = self.Get()) view->SelectThumb(index);
-                })
-                .AddTo(thumbDisposables);
-        }
-        if (Engine::Transform* marker = copy->transform()->Find(SelectMarkerName)) {
-            const Engine::ObjectRef<Engine::GameObject> mark(marker->gameObject());
-            thumbIndex
-                .Subscribe([mark, index](std::int32_t selected) {
-                    if (Engine::GameObject* alive = mark.Get()) alive->SetActive(selected == index);
-                })
-                .AddTo(thumbDisposables);
-        }
+        const Engine::ObjectRef<GachaDetailView> self(this);
+        BindModelThumbCopy(
+            *copy, info, index, thumbIndex, SelectMarkerName,
+            [self](std::int32_t chosen) {
+                if (GachaDetailView* view = self.Get()) view->SelectThumb(chosen);
+            },
+            false, thumbDisposables, thumbDisposables);
     }
     if (thumbInfos.empty()) return;
     const Engine::ObjectRef<GachaDetailView> self(this);
