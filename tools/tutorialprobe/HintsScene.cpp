@@ -20,6 +20,19 @@
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
 #include "app/define/UserEvent.h"
+#include "app/home/UiEvent.h"
+#include "app/notification/ActivityListAchievementItem.h"
+#include "app/notification/ActivityListChallengeItem.h"
+#include "app/notification/ActivityListContent.h"
+#include "app/notification/ActivityModel.h"
+#include "app/notification/NotificationTopView.h"
+#include "app/post/cell/PostRelationGroupItem.h"
+#include "app/ui/postsharing/PostSharingView.h"
+#include "app/user/UserActivityModel.h"
+#include "app/user/UserFollowModel.h"
+#include "app/utility/TemporaryData.h"
+#include "engine/scene/Template.h"
+#include "engine/tasks/Tasks.h"
 #include "app/itemdetail/ItemDetailService.h"
 #include "app/itemdetail/ItemTutorialPresenter.h"
 #include "app/itemshop/DetailData.h"
@@ -212,6 +225,98 @@ std::string TextOfPop(Engine::Component& object) {
     return "";
 }
 
+// ---- stand-in screens
+
+// The home: the feed's cells in the middle, the header's menu button on top and the footer's
+// create, notification and profile buttons below, on a canvas of its own so that a full screen
+// above stops its drawing as it stops the feed's.
+class HintsHomeScreen final : public Tamsine::AbstractSubLayer {
+public:
+    Engine::ObjectRef<Engine::RectTransform> feed;
+    Engine::ObjectRef<Engine::RectTransform> header;
+    Engine::ObjectRef<Engine::RectTransform> menu;
+    Engine::ObjectRef<Engine::RectTransform> create;
+    Engine::ObjectRef<Engine::RectTransform> notice;
+    Engine::ObjectRef<Engine::RectTransform> profile;
+};
+
+// A full screen with the notification top view and its activity list.
+class HintsNoticeScreen final : public Tamsine::AbstractSubLayer {
+public:
+    Engine::ObjectRef<Tamsine::UI::NotificationTopView> view;
+};
+
+// The home is the feed's screen; the notification screen its own.
+constexpr SubLayerType HomeKindOfHints = SubLayerType::PostView;
+constexpr SubLayerType NoticeKindOfHints = SubLayerType::NotificationTopView;
+
+Engine::GameObject* ScreenRootOfHints(const std::string& name, Engine::Transform* parent, Engine::Color color) {
+    Engine::GameObject* root = Engine::GameObject::CreateUI(name, parent);
+    Brivel::RectTransformExtension::Stretch(static_cast<Engine::RectTransform*>(root->transform()));
+    root->AddComponent<Engine::Canvas>();
+    root->AddComponent<Engine::GraphicRaycaster>();
+    auto* backdrop = root->AddComponent<Engine::Image>();
+    backdrop->SetColor(color);
+    backdrop->SetRaycastTarget(false);
+    return root;
+}
+
+// A W x H box centred at X Y of the 750 x 1334 screen (from its bottom-left).
+Engine::RectTransform* BoxOfHints(const std::string& name, Engine::Transform* parent, float x, float y, float w, float h,
+                                  Engine::Color color) {
+    Engine::GameObject* go = Engine::GameObject::CreateUI(name, parent);
+    auto* image = go->AddComponent<Engine::Image>();
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+    auto* rect = static_cast<Engine::RectTransform*>(go->transform());
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 0});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta({w, h});
+    rect->SetAnchoredPosition({x, y});
+    return rect;
+}
+
+Engine::GameObject* BuildHomeOfHints(Engine::Transform* parent) {
+    Engine::GameObject* root = ScreenRootOfHints("HintsHome", parent, {0.96f, 0.95f, 0.93f, 1});
+    auto* screen = root->AddComponent<HintsHomeScreen>();
+    Engine::GameObject* feed = Engine::GameObject::CreateUI("Feed", root->transform());
+    Brivel::RectTransformExtension::Stretch(static_cast<Engine::RectTransform*>(feed->transform()));
+    screen->feed = static_cast<Engine::RectTransform*>(feed->transform());
+    const Engine::Color bar{0.2f, 0.22f, 0.3f, 1};
+    const Engine::Color button{0.35f, 0.55f, 0.85f, 1};
+    Engine::RectTransform* header = BoxOfHints("Header", root->transform(), 375, 1284, 750, 100, bar);
+    screen->header = header;
+    screen->menu = BoxOfHints("Menu", root->transform(), 60, 1284, 80, 80, button);
+    Engine::RectTransform* footer = BoxOfHints("Footer", root->transform(), 375, 60, 750, 120, bar);
+    (void)footer;
+    screen->create = BoxOfHints("Create", root->transform(), 375, 60, 100, 100, button);
+    screen->notice = BoxOfHints("Notice", root->transform(), 525, 60, 100, 100, button);
+    screen->profile = BoxOfHints("Profile", root->transform(), 675, 60, 100, 100, button);
+    return root;
+}
+
+Engine::GameObject* BuildNoticeOfHints(Engine::Transform* parent) {
+    Engine::GameObject* root = ScreenRootOfHints("HintsNotice", parent, {1, 1, 1, 1});
+    auto* screen = root->AddComponent<HintsNoticeScreen>();
+    auto* view = root->AddComponent<Tamsine::UI::NotificationTopView>();
+    Engine::GameObject* list = Engine::GameObject::CreateUI("ActivityList", root->transform());
+    Brivel::RectTransformExtension::Stretch(static_cast<Engine::RectTransform*>(list->transform()));
+    view->activityList = list->AddComponent<Tamsine::UI::Notification::ActivityListContent>();
+    screen->view = view;
+    return root;
+}
+
+// The home's activity model; its first-page load hands over the rows the script gives it.
+class HintsActivityModel final : public Tamsine::Notification::ActivityModel {
+public:
+    using ActivityModel::ActivityModel;
+    void LoadWith(Rows rows) {
+        viewList = std::move(rows);
+        LoadFirstPageAsync(pb::ActivityFilterType::ALL).Forget();
+    }
+};
+
 class HintsScene final : public Scene {
 public:
     explicit HintsScene(const std::string& user)
@@ -245,21 +350,42 @@ public:
             [] { return std::shared_ptr<Brivel::Net::GrpcClient>(); }, layers, items_, themes_, *wishes_, *inventory_,
             db_.TutorialDataAccessor());
         WireShop();
-        WireChat();
+
+        activity_ = std::make_unique<HintsActivityModel>(Tamsine::Notification::ActivityModel::ClientGetter{},
+                                                         userActivity_, follow_, temporary_);
+        postView_ = std::make_unique<Tamsine::Tutorial::PostViewTutorialPresenter>(Engine::Guid::NewGuid(),
+                                                                                   bundle_.PostViewModel(), layers);
+        postCreate_ = std::make_unique<Tamsine::Tutorial::PostCreateTutorialPresenter>(Engine::Guid::NewGuid(),
+                                                                                      bundle_.PostCreateModel(), layers);
+        Tamsine::UI::PostSharing::PostSharingView::RegisterTemplate();
+        Tamsine::UI::PostRelationGroupItem::RegisterTemplate();
+        Engine::Templates::Register(Tamsine::SubLayerTypeExtension::ToResourcePath(HomeKindOfHints), &BuildHomeOfHints);
+        Engine::Templates::Register(Tamsine::SubLayerTypeExtension::ToResourcePath(NoticeKindOfHints), &BuildNoticeOfHints);
+        OpenHome();
     }
 
     ~HintsScene() override {
         quiet_ = true;
+        *alive_ = false;
         Tamsine::UserEventTracker::SetEventObserver({});
+        sharingWiring_.Dispose();
+        chatWiring_.Dispose();
         wiring_.Dispose();
+        feedWiring_.Dispose();
+        if (postView_) postView_->Dispose();
         if (shop_) shop_->Dispose();
         if (chat_) chat_->Dispose();
         if (itemDetail_) itemDetail_->Dispose();
         stage_.Frame();
+        postView_.reset();
+        postCreate_.reset();
         itemDetail_.reset();
         chat_.reset();
         shop_.reset();
         stage_.Shutdown();
+        Engine::Templates::Unregister(Tamsine::SubLayerTypeExtension::ToResourcePath(HomeKindOfHints));
+        Engine::Templates::Unregister(Tamsine::SubLayerTypeExtension::ToResourcePath(NoticeKindOfHints));
+        activity_->Dispose();
         bundle_.Dispose();
         Tamsine::UserEventTracker::ResetForTesting();
         Tamsine::TimeUtility::ResetAllForTesting();
@@ -281,6 +407,47 @@ public:
         } else if (command == "dispose") {
             ExpectWords(words, 1, "nothing more");
             Dispose();
+        } else if (command == "load") {
+            ExpectWords(words, 1, "nothing more");
+            Load();
+        } else if (command == "swipe") {
+            ExpectWords(words, 1, "nothing more");
+            Swipe();
+        } else if (command == "tab") {
+            ExpectWords(words, 1, "nothing more");
+            // Any home tab other than the recommended feed.
+            tabChanges_.OnNext(Tamsine::Home::UiEvent::Home);
+        } else if (command == "current") {
+            ExpectWords(words, 2, "POST");
+            const int post = PostOf(words[1]);
+            ShowCell(post);
+            currentCells_.OnNext(Cell(post));
+        } else if (command == "like") {
+            ExpectWords(words, 2, "POST");
+            likes_.OnNext(PostOf(words[1]));
+        } else if (command == "createbutton") {
+            ExpectWords(words, 1, "nothing more");
+            CreateButton();
+        } else if (command == "notice") {
+            ExpectWords(words, 2, "open|close");
+            Notice(words[1]);
+        } else if (command == "activity") {
+            ExpectWords(words, 3, "load challenge|achievement|none | open challenge|achievement");
+            Activity(words[1], words[2]);
+        } else if (command == "profile") {
+            ExpectWords(words, 2, "open");
+            if (words[1] != "open") throw ScriptError{"profile takes open, not " + words[1]};
+            selfProfileOpened_.OnNext({});
+        } else if (command == "submenu") {
+            ExpectWords(words, 2, "open");
+            if (words[1] != "open") throw ScriptError{"submenu takes open, not " + words[1]};
+            uiEvents_.OnNext(Tamsine::Home::UiEvent::OpenMenu);
+        } else if (command == "post") {
+            ExpectWords(words, 2, "tap");
+            if (words[1] != "tap") throw ScriptError{"post takes tap, not " + words[1]};
+            postSharingOpens_.OnNext({});
+        } else if (command == "share") {
+            Share(words);
         } else if (command == "shop") {
             ExpectWords(words, 2, "confirm|confirmclose|detail|detailclose|gaugetap");
             Shop(words[1]);
@@ -366,6 +533,18 @@ private:
         if (auto* detail = gachaDetail_.Get()) anchors.emplace_back("gauge", detail->BonusGaugeTutorialPopRect());
         if (auto* chat = chatView_.Get()) anchors.emplace_back("voice", chat->VoiceMessageTutorialRect());
         if (auto* item = itemDetail_ ? itemDetail_->Layer() : nullptr) anchors.emplace_back("wish", item->WishToggleRect());
+        if (HintsHomeScreen* home = home_.Get()) {
+            anchors.emplace_back("create", home->create.Get());
+            anchors.emplace_back("notice", home->notice.Get());
+            anchors.emplace_back("profile", home->profile.Get());
+            anchors.emplace_back("menu", home->menu.Get());
+            for (int post = 1; post <= FeedPosts; ++post)
+                if (auto* cell = Cell(post)) anchors.emplace_back("post" + std::to_string(post) + ".like", cell->LikeTutorialPosRect());
+        }
+        if (auto* view = sharing_.Get()) {
+            anchors.emplace_back("capture", view->ShareTutorialPopRect());
+            anchors.emplace_back("itemlist", view->ItemListTutorialPopRect());
+        }
         return anchors;
     }
 
@@ -435,6 +614,259 @@ private:
         }
     }
 
+    // ---- the home feed
+
+    static constexpr int FeedPosts = 30;
+
+    void OpenHome() {
+        home_ = Await(stage_.Layers().AddAsync<HintsHomeScreen>(LayerType::Back, HomeKindOfHints), "the home");
+        for (int post = 1; post <= FeedPosts; ++post) {
+            Tamsine::UI::PostRelationGroupItem* cell =
+                Engine::Template<Tamsine::UI::PostRelationGroupItem>::Load(Tamsine::UI::PostRelationGroupItem::TemplatePath)
+                    .Instantiate(home_->feed.Get());
+            cell->gameObject()->SetActive(post == 1);
+            cells_.emplace_back(cell);
+        }
+        // The header above the feed's cells.
+        home_->header->SetAsLastSibling();
+        home_->menu->SetAsLastSibling();
+    }
+
+    int PostOf(const std::string& word) const {
+        if (!word.starts_with("post")) throw ScriptError{"a post is post1 to post" + std::to_string(FeedPosts) + ", not " + word};
+        return static_cast<int>(ParseInteger(word.substr(4), "POST", 1, FeedPosts));
+    }
+
+    Tamsine::UI::PostRelationGroupItem* Cell(int post) const { return cells_.at(static_cast<std::size_t>(post - 1)).Get(); }
+
+    // The feed shows one post at a time.
+    void ShowCell(int post) {
+        for (int i = 1; i <= FeedPosts; ++i)
+            if (auto* cell = Cell(i)) cell->gameObject()->SetActive(i == post);
+    }
+
+    void Swipe() {
+        const int next = feedIndex_.Value() + 1;
+        if (next >= FeedPosts) throw ScriptError{"the feed holds " + std::to_string(FeedPosts) + " posts"};
+        ShowCell(next + 1);
+        feedIndex_.SetValue(next);
+        currentCells_.OnNext(Cell(next + 1));
+    }
+
+    // What the home scene wires at load, in its order.
+    void Load() {
+        if (loaded_) throw ScriptError{"the home has loaded already"};
+        loaded_ = true;
+        using Presenter = Tamsine::Tutorial::PostViewTutorialPresenter;
+        Tamsine::Tutorial::PostViewTutorialModel& viewModel = bundle_.PostViewModel();
+        Tamsine::Tutorial::PostCreateTutorialModel& createModel = bundle_.PostCreateModel();
+        Presenter* viewTutorial = postView_.get();
+        Engine::CompositeDisposable& keep = feedWiring_;
+
+        const Engine::Rx::Observable<std::int32_t> index = feedIndex_.AsObservable();
+        const Engine::Rx::Observable<std::int32_t> swipes = index.Skip(1);
+        const Presenter::Units steps = index.AsUnitObservable();
+        const Presenter::TabChanges tabChanges = tabChanges_.AsObservable();
+        // Every post of the stand-in feed has an owner.
+        const Presenter::CurrentCell cells = currentCells_.AsObservable();
+        const Presenter::Units likes = likes_.AsUnitObservable();
+        const Presenter::Units ownerless = Engine::Rx::Subject<Unit>().AsObservable();
+
+        // 1.
+        if (!viewModel.IsSwipePostFirst()) viewTutorial->ShowPostSwipeTutorial(swipes, tabChanges).Forget();
+        // 2.
+        if (!createModel.IsClickCreateButtonPostOnce()) postCreate_->SetupPostCreateTutorial(swipes, home_->create->rect());
+        // 3.
+        if (!viewModel.IsRewardActivitySelected()) {
+            const Presenter::Units createdSteps =
+                steps.Where([&createModel](Unit) { return createModel.IsClickCreateButtonPostOnce(); })
+                    .Merge(createModel.OpenPostCreateMenuObservable());
+            viewTutorial->SetupNotificationTutorial(*activity_, home_->notice.Get(), noticeOpens_.AsObservable(),
+                                                    createdSteps, createModel.IsClickCreateButtonPostOnce());
+            keep.Add(noticeOpens_.TakeWhile([&viewModel](Tamsine::UI::NotificationTopView*) {
+                                     return !viewModel.IsRewardActivitySelected();
+                                 })
+                         .Where([&viewModel](Tamsine::UI::NotificationTopView*) { return viewModel.IsOpenNoticeView(); })
+                         .Subscribe([this](Tamsine::UI::NotificationTopView* view) {
+                             if (postView_) postView_->ShowActivityRewardTutorial(*activity_, view).Forget();
+                         }));
+            keep.Add(noticeOpens_.TakeWhile([&viewModel](Tamsine::UI::NotificationTopView*) {
+                                     return !viewModel.IsRewardActivitySelected();
+                                 })
+                         .Subscribe([this, cells, likes, tabChanges](Tamsine::UI::NotificationTopView*) {
+                             if (!notice_ || notice_->Closed()) return;
+                             feedWiring_.Add(noticeClosed_.Take(1).Subscribe([this, cells, likes, tabChanges](Unit) {
+                                 LikeStepAfterNotice(cells, likes, tabChanges);
+                             }));
+                         }));
+        }
+        // 4.
+        if (viewModel.GetLikeCount() < 1)
+            viewTutorial->SetupLikeTutorial(cells, likes, [this] {
+                // The home header comes to the front of its layer.
+                if (HintsHomeScreen* home = home_.Get()) {
+                    home->header->SetAsLastSibling();
+                    home->menu->SetAsLastSibling();
+                }
+            }, tabChanges, index);
+        // 5.
+        if (!viewModel.IsOpenProfileView())
+            viewTutorial->SetupOpenProfileTutorial(index, selfProfileOpened_.AsObservable(), home_->profile.Get());
+        // 6.
+        if (!viewModel.IsOpenSharingViewOnce()) {
+            viewTutorial->SetupPostSharingTutorial(swipes.AsUnitObservable(), postSharingOpens_.AsObservable(), ownerless);
+            keep.Add(postSharingOpens_.Subscribe([&viewModel](Unit) { viewModel.SetOpenSharingView(); }));
+        }
+        // 7.
+        if (!viewModel.IsOpenSubMenu()) {
+            keep.Add(steps.Skip(1)
+                         .TakeWhile([&viewModel](Unit) { return !viewModel.IsOpenSubMenu(); })
+                         .Subscribe([this, &viewModel, &createModel](Unit) {
+                             const bool swiped = viewModel.IsSwipePostFirst();
+                             if (swiped && !createModel.IsClickCreateButtonPostOnce()) return;
+                             if (swiped && viewModel.GetLikeCount() < 1) return;
+                             if (postView_ && postView_->HasProfileTutorialLayer()) return;
+                             viewModel.IncrementPostSwipeCount();
+                         }));
+            viewTutorial->SetupSubMenuTutorial(
+                steps.Where([&viewModel](Unit) { return viewModel.IsOpenProfileView(); }),
+                uiEvents_.Where([](Tamsine::Home::UiEvent e) { return e == Tamsine::Home::UiEvent::OpenMenu; })
+                    .AsUnitObservable(),
+                home_->menu.Get());
+        }
+        // Like counting: every like on the feed once the first swipe was counted.
+        keep.Add(likes_.Subscribe([&viewModel](int) {
+            if (viewModel.IsSwipePostFirst()) viewModel.LikePost();
+        }));
+    }
+
+    // After the notification screen has closed with the reward step over: the like hint on the
+    // post on screen once the feed draws again.
+    void LikeStepAfterNotice(Tamsine::Tutorial::PostViewTutorialPresenter::CurrentCell cells,
+                             Tamsine::Tutorial::PostViewTutorialPresenter::Units likes,
+                             Tamsine::Tutorial::PostViewTutorialPresenter::TabChanges tabChanges) {
+        if (!bundle_.PostViewModel().IsRewardActivitySelected()) return;
+        HintsHomeScreen* home = home_.Get();
+        Tamsine::UI::PostRelationGroupItem* cell = Cell(feedIndex_.Value() + 1);
+        if (!home || !cell) return;
+        ShowLikeWhenDrawn(alive_, this, Engine::ObjectRef<Engine::Canvas>(home->GetCanvas()), cell, std::move(cells),
+                          std::move(likes), std::move(tabChanges))
+            .Forget();
+    }
+
+    static Engine::Task<void> ShowLikeWhenDrawn(std::shared_ptr<bool> alive, HintsScene* self,
+                                                Engine::ObjectRef<Engine::Canvas> canvas,
+                                                Tamsine::UI::PostRelationGroupItem* cell,
+                                                Tamsine::Tutorial::PostViewTutorialPresenter::CurrentCell cells,
+                                                Tamsine::Tutorial::PostViewTutorialPresenter::Units likes,
+                                                Tamsine::Tutorial::PostViewTutorialPresenter::TabChanges tabChanges) {
+        if (Engine::Canvas* waited = canvas.Get()) {
+            const Engine::CancellationToken destroyed = waited->GetCancellationTokenOnDestroy();
+            bool cancelled = false;
+            try {
+                Engine::Task<void> waiting = Engine::Tasks::WaitUntil([canvas] { return canvas && canvas->enabled(); }, destroyed);
+                co_await waiting;
+            } catch (const Engine::OperationCanceledException&) {
+                cancelled = true;
+            }
+            if (cancelled) co_return;
+        }
+        if (!*alive || !self->postView_) co_return;
+        Engine::Task<void> showing = self->postView_->ShowLikeTutorial(cells, cell, likes, tabChanges);
+        co_await showing;
+    }
+
+    // The footer's create button: the new-post menu opens, which counts the tap in the
+    // post-creation model.
+    void CreateButton() {
+        bundle_.PostCreateModel().SetClickCreateButtonPost();
+        postCreate_->OnOpenPostCreateMenu();
+    }
+
+    void Notice(const std::string& what) {
+        if (what == "open") {
+            if (notice_ && !notice_->Closed()) throw ScriptError{"the notification screen is open"};
+            HintsNoticeScreen* screen =
+                Await(stage_.Layers().AddAsync<HintsNoticeScreen>(LayerType::Middle, NoticeKindOfHints), "the notification screen");
+            notice_ = screen;
+            // Its close has finished when it is gone.
+            feedWiring_.Add(screen->OnDestroyAsObservable().Take(1).Subscribe([this](Unit) { noticeClosed_.OnNext({}); }));
+            noticeOpens_.OnNext(screen->view.Get());
+        } else if (what == "close") {
+            HintsNoticeScreen* screen = notice_.Get();
+            if (!screen || screen->Closed()) throw ScriptError{"the notification screen is not open"};
+            screen->Close(false);
+        } else {
+            throw ScriptError{"notice takes open or close, not " + what};
+        }
+    }
+
+    void Activity(const std::string& what, const std::string& kind) {
+        using Rows = Tamsine::Notification::ActivityModel::Rows;
+        if (what == "load") {
+            // A follow notice first, as most lists start.
+            Rows rows{std::make_shared<Brivel::AsyncScrollListView::AsyncListItemData>(1)};
+            if (kind == "challenge")
+                rows.push_back(std::make_shared<Tamsine::UI::Notification::ActivityListChallengeItem::Data>(
+                    2, "チャレンジを達成しました", Tamsine::Challenge::ChallengeTab::Post));
+            else if (kind == "achievement")
+                rows.push_back(std::make_shared<Tamsine::UI::Notification::ActivityListAchievementItem::Data>(2));
+            else if (kind != "none")
+                throw ScriptError{"activity load takes challenge, achievement or none, not " + kind};
+            activity_->LoadWith(std::move(rows));
+        } else if (what == "open") {
+            HintsNoticeScreen* screen = notice_.Get();
+            if (!screen || screen->Closed()) throw ScriptError{"the notification screen is not open"};
+            Tamsine::UI::Notification::ActivityListContent* list = screen->view->ActivityList();
+            if (kind == "challenge") list->OpenChallenge(Tamsine::Challenge::ChallengeTab::Post);
+            else if (kind == "achievement") list->OpenAchievement();
+            else throw ScriptError{"activity open takes challenge or achievement, not " + kind};
+        } else {
+            throw ScriptError{"activity takes load or open, not " + what};
+        }
+    }
+
+    void Share(const std::vector<std::string>& words) {
+        ExpectAtLeast(words, 2, "open [shop]|capture|itemlist|close");
+        const std::string& what = words[1];
+        if (what == "open") {
+            if (words.size() > 3 || (words.size() == 3 && words[2] != "shop"))
+                throw ScriptError{"share open takes nothing or shop"};
+            if (sharing_ && !sharing_->Closed()) throw ScriptError{"a sharing view is open"};
+            auto* view = Await(stage_.Layers().AddAsync<Tamsine::UI::PostSharing::PostSharingView>(
+                                   LayerType::Back, SubLayerType::PostSharingView),
+                               "the sharing view");
+            view->SetIsShopPost(words.size() == 3);
+            sharing_ = view;
+            sharingWiring_.Clear();
+            if (!postView_) return;
+            postView_->ShowPostSharingTutorial(view).Forget();
+            // Once more after the first picture or video is taken, while the capture step is open.
+            if (!bundle_.PostViewModel().IsClickShareButtonOnce()) {
+                Engine::ObjectRef<Tamsine::UI::PostSharing::PostSharingView> ref(view);
+                sharingWiring_.Add(captured_.Take(1).Subscribe([this, ref](Unit) {
+                    if (auto* open = ref.Get(); open && !open->Closed() && postView_)
+                        postView_->ShowPostSharingTutorial(open).Forget();
+                }));
+            }
+            return;
+        }
+        ExpectWords(words, 2, what + " alone");
+        auto* view = sharing_.Get();
+        if (!view || view->Closed()) throw ScriptError{"no sharing view is open"};
+        if (what == "capture") {
+            ClickOfHints(view->takeImageButton.Get());
+            // The sharing presenter's picture is taken.
+            captured_.OnNext({});
+        } else if (what == "itemlist") {
+            ClickOfHints(view->itemListButton.Get());
+        } else if (what == "close") {
+            view->Close(false);
+        } else {
+            throw ScriptError{"share takes open [shop], capture, itemlist or close, not " + what};
+        }
+    }
+
     // ---- the shop: the confirmation with its header, and the detail with its gauge
 
     void WireShop() {
@@ -499,14 +931,17 @@ private:
 
     // ---- the chat: the voice button of a partner who may not receive voice messages
 
+    // As the chat presenter at each opening of a room: one voice hint at most every 3 s of taps.
     void WireChat() {
-        // As the chat presenter: one voice hint at most every 3 s of taps.
-        wiring_.Add(voiceDisabled_.ThrottleFirst(Tamsine::NativeChat::Presenter::VoiceTipIntervalSeconds, Engine::Clock::Game)
-                        .Subscribe([this](Unit) {
-                            if (auto* view = chatView_.Get(); view && chat_)
-                                chat_->ShowVoiceMessageTutorial(view, Tamsine::NativeChat::Presenter::VoiceTipSeconds)
-                                    .Forget();
-                        }));
+        chatWiring_.Clear();
+        voiceDisabled_ = std::make_shared<Engine::Rx::Subject<Unit>>();
+        chatWiring_.Add(
+            voiceDisabled_->AsObservable()
+                .ThrottleFirst(Tamsine::NativeChat::Presenter::VoiceTipIntervalSeconds, Engine::Clock::Game)
+                .Subscribe([this](Unit) {
+                    if (auto* view = chatView_.Get(); view && chat_)
+                        chat_->ShowVoiceMessageTutorial(view, Tamsine::NativeChat::Presenter::VoiceTipSeconds).Forget();
+                }));
     }
 
     void Chat(const std::string& what) {
@@ -515,10 +950,11 @@ private:
             chatView_ = Await(stage_.Layers().AddFirstAsync<Tamsine::UI::Chat::NativeChatView>(LayerType::Middle,
                                                                                             SubLayerType::NativeChatView),
                               "the chat");
+            WireChat();
         } else if (what == "voice" || what == "close") {
             auto* view = chatView_.Get();
             if (!view || view->Closed()) throw ScriptError{"no chat is open"};
-            if (what == "voice") voiceDisabled_.OnNext({});
+            if (what == "voice") voiceDisabled_->OnNext({});
             else view->Close(false);
         } else {
             throw ScriptError{"chat takes open, voice or close, not " + what};
@@ -555,6 +991,7 @@ private:
     // ---- disposal
 
     void Dispose() {
+        if (postView_) postView_->Dispose();
         if (shop_) shop_->Dispose();
         if (chat_) chat_->Dispose();
         if (itemDetail_) itemDetail_->TutorialPresenter().Dispose();
@@ -586,8 +1023,34 @@ private:
     Engine::Rx::Subject<std::int32_t> ownedCount_;
     Engine::Rx::Subject<std::string> wishFailed_;
 
-    Engine::Rx::Subject<Unit> voiceDisabled_;
+    std::shared_ptr<Engine::Rx::Subject<Unit>> voiceDisabled_;
+    Engine::CompositeDisposable chatWiring_;
     Engine::ObjectRef<Tamsine::UI::Chat::NativeChatView> chatView_;
+
+    Tamsine::TemporaryData temporary_;
+    Tamsine::User::UserActivityModel userActivity_{db_.ActivityTimestampAccessor()};
+    Tamsine::UserFollowModel follow_{{}, {}};
+    std::unique_ptr<HintsActivityModel> activity_;
+    std::unique_ptr<Tamsine::Tutorial::PostViewTutorialPresenter> postView_;
+    std::unique_ptr<Tamsine::Tutorial::PostCreateTutorialPresenter> postCreate_;
+    Engine::ObjectRef<HintsHomeScreen> home_;
+    std::vector<Engine::ObjectRef<Tamsine::UI::PostRelationGroupItem>> cells_;
+    Engine::Rx::ReactiveProperty<std::int32_t> feedIndex_{0};
+    Engine::Rx::Subject<Tamsine::UI::PostRelationGroupItem*> currentCells_;
+    Engine::Rx::Subject<int> likes_;
+    Engine::Rx::Subject<Tamsine::Home::UiEvent> tabChanges_;
+    Engine::Rx::Subject<Tamsine::Home::UiEvent> uiEvents_;
+    Engine::Rx::Subject<Unit> selfProfileOpened_;
+    Engine::Rx::Subject<Unit> postSharingOpens_;
+    Engine::Rx::Subject<Tamsine::UI::NotificationTopView*> noticeOpens_;
+    Engine::Rx::Subject<Unit> noticeClosed_;
+    Engine::ObjectRef<HintsNoticeScreen> notice_;
+    Engine::ObjectRef<Tamsine::UI::PostSharing::PostSharingView> sharing_;
+    Engine::Rx::Subject<Unit> captured_;
+    Engine::CompositeDisposable sharingWiring_;
+    Engine::CompositeDisposable feedWiring_;
+    bool loaded_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     std::map<const TutorialOverlayPopup*, std::shared_ptr<WatchedOverlay>> known_;
     std::vector<std::shared_ptr<WatchedOverlay>> watched_;
