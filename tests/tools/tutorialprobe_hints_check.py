@@ -188,6 +188,252 @@ def check_item(probe):
     expect(not events(again), "no hint in a later visit after a toggle", again)
 
 
+# ---- the feed
+
+
+# The field a record starts with.
+FIRST_FIELD = "PostData.IsOpenSharingView"
+
+
+class Journey:
+    """A script whose steps end each with a record: the lines of step i are the events printed
+    after the record of step i - 1, and the record after them."""
+
+    def __init__(self):
+        self.steps = []
+
+    def step(self, name, *commands):
+        self.steps.append((name, commands))
+        return self
+
+    def swipes(self, name, count, after="frames 10"):
+        for i in range(count):
+            self.step(f"{name} {i + 1}", "swipe", after)
+        return self
+
+    def script(self):
+        return "".join("\n".join(commands) + "\nrecord\n" for _, commands in self.steps)
+
+    def run(self, probe):
+        lines = probe.lines(self.script())
+        result, current, stored = [], [], {}
+        for line in lines:
+            key, _, value = line.partition(" ")
+            # A record ends at the next event or at the first field of the next record.
+            if stored and (line.startswith("t=") or key == FIRST_FIELD):
+                result.append((current, stored))
+                current, stored = [], {}
+            if line.startswith("t="):
+                current.append(Event(line))
+            else:
+                stored[key] = value
+        if stored:
+            result.append((current, stored))
+        expect(len(result) == len(self.steps), "one record per step", lines)
+        return {name: step for (name, _), step in zip(self.steps, result)}, lines
+
+
+def count_of(stored):
+    return int(stored["PostData.PostSwipeCountUntilOpenSharingView"])
+
+
+def opened_pops(found):
+    """(open, its pop) for each overlay opened in these events."""
+    pairs = []
+    for event in found:
+        if event.kind == "open":
+            pairs.append((event, first(found, "pop", k=event.k)))
+    return pairs
+
+
+def the_hint(steps, name, lines, layer, template, anchor, text, tracked=None):
+    """The one hint the step opens, with what it shows; the tracked event when one is named."""
+    found, _ = steps[name]
+    pairs = opened_pops(found)
+    expect(len(pairs) == 1, f"{name}: one hint opens", lines)
+    opened, pop = pairs[0]
+    expect(opened.layer == layer and pop is not None and pop.template == template and pop.anchor == anchor and
+           pop.text == text, f"{name}: the hint on {layer}, {template} at {anchor}: {text}", lines)
+    tracks = [e.event for e in all_of(found, "track")]
+    expect(tracks == ([tracked] if tracked else []), f"{name}: tracked {tracked}, not {tracks}", lines)
+    return opened
+
+
+def closes(steps, name, opened, lines):
+    found, _ = steps[name]
+    expect(first(found, "close", k=opened.k) is not None, f"{name}: closes overlay {opened.k}", lines)
+
+
+def nothing_opens(steps, name, lines):
+    found, _ = steps[name]
+    expect(not all_of(found, "open") and not all_of(found, "track"), f"{name}: no hint, nothing tracked", lines)
+
+
+def feed_journey():
+    journey = Journey()
+    journey.step("load", "load", "advance 17")
+    journey.step("first swipe", "swipe", "frames 10")
+    journey.swipes("no create", 2)
+    journey.step("create", "createbutton", "frames 10")
+    journey.step("notice", "notice open", "frames 10")
+    journey.step("reward", "activity load challenge", "frames 10")
+    journey.step("reward done", "activity open challenge", "frames 10")
+    journey.step("notice closed", "notice close", "frames 60")
+    journey.step("liked", "like post4", "frames 10")
+    journey.swipes("to profile", 4)
+    journey.swipes("profile up", 2)
+    journey.step("own profile", "profile open", "frames 10")
+    journey.swipes("to share", 5)
+    journey.step("share at 10", "advance 3.5")
+    journey.swipes("share", 5, "advance 3.5")
+    journey.step("sharing", "post tap", "share open", "frames 10")
+    journey.step("captured", "share capture", "frames 10")
+    journey.step("item list", "share itemlist", "frames 10")
+    journey.step("sharing closed", "share close", "frames 30")
+    journey.swipes("to side menu", 5)
+    journey.step("side menu", "submenu open", "frames 30")
+    journey.swipes("after", 2)
+    return journey
+
+
+def check_feed(probe):
+    steps, lines = feed_journey().run(probe)
+    # The swipe hint: centred, shown 4 s of every 8 s until the first swipe.
+    found, _ = steps["load"]
+    pairs = opened_pops(found)
+    expect(len(pairs) == 1 and pairs[0][0].layer == "Back" and pairs[0][1].template == "centerPop" and
+           pairs[0][1].anchor == "-" and pairs[0][1].text == SWIPE, "the centred swipe hint at load", lines)
+    swipe = pairs[0][0]
+    rhythm = [(e.kind, round(e.t - swipe.t, 1)) for e in found if e.kind in ("hide", "show") and e.k == swipe.k]
+    expect([kind for kind, _ in rhythm] == ["hide", "show", "hide", "show"] and
+           all(near(at, want, 0.35) for (_, at), want in zip(rhythm, [4, 8, 12, 16])),
+           f"the swipe hint hides at 4 s and shows again every 8 s: {rhythm}", lines)
+    closes(steps, "first swipe", swipe, lines)
+    expect(count_of(steps["first swipe"][1]) == 1, "the first swipe is counted", lines)
+    # Until the create button is tapped the count stays at 1 and nothing more begins.
+    for name in ("no create 1", "no create 2"):
+        nothing_opens(steps, name, lines)
+        expect(count_of(steps[name][1]) == 1, f"{name}: the count stays at 1", lines)
+
+    notice = the_hint(steps, "create", lines, "Middle", "tailCenterWhitePop", "notice", NOTIFICATION,
+                      "ViewTutorialNotification")
+    closes(steps, "notice", notice, lines)
+    expect(steps["notice"][1]["PostData.IsOpenNoticeView"] == "true", "opening the screen from the hint is saved", lines)
+    toast = the_hint(steps, "reward", lines, "Back", "toastPop", "-", REWARD)
+    closes(steps, "reward done", toast, lines)
+    expect(steps["reward done"][1]["PostData.IsRewardActivitySelected"] == "true", "a challenge row ends the reward step",
+           lines)
+    # Back on the feed: the like hint at the current post's like button, ended by the like.
+    like = the_hint(steps, "notice closed", lines, "Back", "tailCenterBlackPop", "post4.like", LIKE)
+    closes(steps, "liked", like, lines)
+    expect(steps["liked"][1]["PostData.IsLikeOnce"] == "true", "the like ends the like step", lines)
+
+    # The profile hint at the fifth counted swipe, the count held while it is up.
+    for i in range(1, 4):
+        nothing_opens(steps, f"to profile {i}", lines)
+        expect(count_of(steps[f"to profile {i}"][1]) == 1 + i, f"swipe {i} after the like is counted", lines)
+    profile = the_hint(steps, "to profile 4", lines, "Middle", "tailCenterWhitePop", "profile", PROFILE,
+                       "ViewTutorialProfile")
+    expect(count_of(steps["to profile 4"][1]) == 5, "the profile hint opens at a count of 5", lines)
+    for name in ("profile up 1", "profile up 2"):
+        nothing_opens(steps, name, lines)
+        expect(count_of(steps[name][1]) == 5, f"{name}: no count while the profile hint is up", lines)
+    closes(steps, "own profile", profile, lines)
+    expect(steps["own profile"][1]["PostData.IsOpenProfileView"] == "true", "opening the own profile is saved", lines)
+
+    # The share hint for each swipe counted 10 to 15, 3 s each.
+    for i in range(1, 5):
+        nothing_opens(steps, f"to share {i}", lines)
+    share = the_hint(steps, "to share 5", lines, "Back", "centerPop", "-", SHARE, "ViewTutorialChange")
+    expect(count_of(steps["to share 5"][1]) == 10, "the share hint first at a count of 10", lines)
+    closed = first(steps["share at 10"][0], "close", k=share.k)
+    expect(closed is not None and near(closed.t - share.t, 3.0), "the share hint closes after 3 s", lines)
+    for i in range(1, 6):
+        opened = the_hint(steps, f"share {i}", lines, "Back", "centerPop", "-", SHARE, "ViewTutorialChange")
+        expect(count_of(steps[f"share {i}"][1]) == 10 + i, f"share {i}: at a count of {10 + i}", lines)
+        closed = first(steps[f"share {i}"][0], "close", k=opened.k)
+        expect(closed is not None and near(closed.t - opened.t, 3.0), f"share {i}: closes after 3 s", lines)
+
+    # The sharing view: the capture hint, then the item-list hint.
+    capture = the_hint(steps, "sharing", lines, "Back", "tailCenterBlackPop", "capture", CAPTURE)
+    closes(steps, "captured", capture, lines)
+    item_list = the_hint(steps, "captured", lines, "Back", "tailCenterBlackPop", "itemlist", ITEM_LIST)
+    closes(steps, "item list", item_list, lines)
+    stored = steps["item list"][1]
+    expect(stored["PostData.IsClickShareButtonOnce"] == "true" and stored["PostData.IsLookUsingItemListOnce"] == "true",
+           "both sharing steps are saved", lines)
+
+    # The side-menu hint at the swipe that finds a count of 20, until the side menu opens.
+    for i in range(1, 5):
+        nothing_opens(steps, f"to side menu {i}", lines)
+    menu = the_hint(steps, "to side menu 5", lines, "Back", "tailTopPopWhite", "menu", SUB_MENU)
+    expect(count_of(steps["to side menu 5"][1]) == 20, "the side-menu hint at a count of 20", lines)
+    closes(steps, "side menu", menu, lines)
+    expect(steps["side menu"][1]["PostData.IsOpenSubMenu"] == "true", "opening the side menu is saved", lines)
+    for name in ("after 1", "after 2"):
+        nothing_opens(steps, name, lines)
+        expect(count_of(steps[name][1]) == 20, f"{name}: nothing is counted any more", lines)
+    tracks = [e.event for step in steps.values() for e in step[0] if e.kind == "track"]
+    expect(tracks.count("ViewTutorialNotification") == 1, "the notification hint is tracked once", lines)
+
+    # The next home visit over the same record shows none of the finished steps.
+    again = probe.lines("load\nadvance 2\nswipe\nframes 10\ncreatebutton\nframes 10\n")
+    expect(not events(again), "a finished journey shows nothing at the next visit", again)
+
+
+def check_feed_reward(probe):
+    # The create button tapped before the home loads: the notification hint at load.
+    journey = Journey()
+    journey.step("load", "swipe", "createbutton", "frames 10")
+    steps, lines = journey.run(probe)
+    expect(not all_of(steps["load"][0], "open"), "nothing before the home loads", lines)
+    journey = Journey()
+    journey.step("load", "load", "frames 30")
+    journey.step("notice", "notice open", "frames 10")
+    journey.step("no rows", "activity load none", "frames 10")
+    journey.step("closed", "notice close", "frames 60")
+    journey.swipes("unliked", 3)
+    journey.step("tab", "tab", "frames 10")
+    steps, lines = journey.run(probe)
+    found, _ = steps["load"]
+    pairs = opened_pops(found)
+    expect([pop.template for _, pop in pairs] == ["centerPop", "tailCenterWhitePop"] and pairs[1][1].anchor == "notice",
+           "the swipe hint and, with the create button tapped before, the notification hint at load", lines)
+    expect([e.event for e in all_of(found, "track")] == ["ViewTutorialNotification"], "tracked at its first showing",
+           lines)
+    nothing_opens(steps, "no rows", lines)
+    expect(steps["no rows"][1]["PostData.IsRewardActivitySelected"] == "true",
+           "a list without challenge or achievement rows ends the reward step at once", lines)
+    like = the_hint(steps, "closed", lines, "Back", "tailCenterBlackPop", "post2.like", LIKE)
+    # The next post becoming current closes it; three swipes without a like end the step.
+    closes(steps, "unliked 1", like, lines)
+    expect(steps["unliked 2"][1]["PostData.IsLikeOnce"] == "false" and
+           steps["unliked 3"][1]["PostData.IsLikeOnce"] == "true", "the third swipe ends the like step", lines)
+
+
+def check_feed_tabs(probe):
+    # A tab change closes the swipe hint; a later visit shows it again until the first swipe.
+    journey = Journey()
+    journey.step("load", "load", "frames 30")
+    journey.step("tab", "tab", "frames 30")
+    journey.step("wait", "advance 9")
+    steps, lines = journey.run(probe)
+    swipe = the_hint(steps, "load", lines, "Back", "centerPop", "-", SWIPE)
+    closes(steps, "tab", swipe, lines)
+    nothing_opens(steps, "wait", lines)
+    expect(not all_of(steps["wait"][0], "show"), "a closed swipe hint does not come back", lines)
+    # Disposal closes the hint at once and ends the rhythm; it saves nothing.
+    journey = Journey()
+    journey.step("load", "load", "frames 30")
+    journey.step("dispose", "dispose", "advance 9")
+    journey.step("swipe", "swipe", "frames 10")
+    steps, lines = journey.run(probe)
+    swipe = the_hint(steps, "load", lines, "Back", "centerPop", "-", SWIPE)
+    found, _ = steps["dispose"]
+    expect([e.kind for e in found] == ["close"], "disposal closes the swipe hint, and nothing follows", lines)
+    nothing_opens(steps, "swipe", lines)
+
+
 # ---- the script
 
 
@@ -213,6 +459,7 @@ def main():
     bin_dir, part = sys.argv[1], sys.argv[2]
     checks = {
         "shoppanel": check_shop_panel, "shopgauge": check_shop_gauge, "shopclose": check_shop_close,
+        "feed": check_feed, "feedreward": check_feed_reward, "feedtabs": check_feed_tabs,
         "chat": check_chat, "item": check_item, "lines": check_lines,
     }
     if part not in checks:

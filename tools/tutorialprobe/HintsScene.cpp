@@ -672,6 +672,18 @@ private:
         const Presenter::Units likes = likes_.AsUnitObservable();
         const Presenter::Units ownerless = Engine::Rx::Subject<Unit>().AsObservable();
 
+        // Swipe counting, subscribed first: a swipe is counted before the tutorials see it, so a
+        // hint waiting for more than 4 opens at the fifth.
+        if (!viewModel.IsOpenSubMenu())
+            keep.Add(steps.Skip(1)
+                         .TakeWhile([&viewModel](Unit) { return !viewModel.IsOpenSubMenu(); })
+                         .Subscribe([this, &viewModel, &createModel](Unit) {
+                             const bool swiped = viewModel.IsSwipePostFirst();
+                             if (swiped && !createModel.IsClickCreateButtonPostOnce()) return;
+                             if (swiped && viewModel.GetLikeCount() < 1) return;
+                             if (postView_ && postView_->HasProfileTutorialLayer()) return;
+                             viewModel.IncrementPostSwipeCount();
+                         }));
         // 1.
         if (!viewModel.IsSwipePostFirst()) viewTutorial->ShowPostSwipeTutorial(swipes, tabChanges).Forget();
         // 2.
@@ -719,15 +731,6 @@ private:
         }
         // 7.
         if (!viewModel.IsOpenSubMenu()) {
-            keep.Add(steps.Skip(1)
-                         .TakeWhile([&viewModel](Unit) { return !viewModel.IsOpenSubMenu(); })
-                         .Subscribe([this, &viewModel, &createModel](Unit) {
-                             const bool swiped = viewModel.IsSwipePostFirst();
-                             if (swiped && !createModel.IsClickCreateButtonPostOnce()) return;
-                             if (swiped && viewModel.GetLikeCount() < 1) return;
-                             if (postView_ && postView_->HasProfileTutorialLayer()) return;
-                             viewModel.IncrementPostSwipeCount();
-                         }));
             viewTutorial->SetupSubMenuTutorial(
                 steps.Where([&viewModel](Unit) { return viewModel.IsOpenProfileView(); }),
                 uiEvents_.Where([](Tamsine::Home::UiEvent e) { return e == Tamsine::Home::UiEvent::OpenMenu; })
