@@ -382,33 +382,32 @@ def check_feed(probe):
 
 
 def check_feed_reward(probe):
-    # The create button tapped before the home loads: the notification hint at load.
+    # The create button tapped after the first swipe: the notification hint at that tap, tracked.
     journey = Journey()
-    journey.step("load", "swipe", "createbutton", "frames 10")
+    journey.step("load", "load", "frames 30", "swipe", "frames 10")
+    journey.step("create", "createbutton", "frames 10")
     steps, lines = journey.run(probe)
-    expect(not all_of(steps["load"][0], "open"), "nothing before the home loads", lines)
+    the_hint(steps, "create", lines, "Middle", "tailCenterWhitePop", "notice", NOTIFICATION, "ViewTutorialNotification")
+    # The next visit: the notification hint as soon as the home has loaded, tracked no more.
     journey = Journey()
     journey.step("load", "load", "frames 30")
     journey.step("notice", "notice open", "frames 10")
     journey.step("no rows", "activity load none", "frames 10")
     journey.step("closed", "notice close", "frames 60")
-    journey.swipes("unliked", 3)
     journey.step("tab", "tab", "frames 10")
+    journey.swipes("unliked", 3)
     steps, lines = journey.run(probe)
-    found, _ = steps["load"]
-    pairs = opened_pops(found)
-    expect([pop.template for _, pop in pairs] == ["centerPop", "tailCenterWhitePop"] and pairs[1][1].anchor == "notice",
-           "the swipe hint and, with the create button tapped before, the notification hint at load", lines)
-    expect([e.event for e in all_of(found, "track")] == ["ViewTutorialNotification"], "tracked at its first showing",
-           lines)
+    notice = the_hint(steps, "load", lines, "Middle", "tailCenterWhitePop", "notice", NOTIFICATION)
+    closes(steps, "notice", notice, lines)
     nothing_opens(steps, "no rows", lines)
     expect(steps["no rows"][1]["PostData.IsRewardActivitySelected"] == "true",
            "a list without challenge or achievement rows ends the reward step at once", lines)
-    like = the_hint(steps, "closed", lines, "Back", "tailCenterBlackPop", "post2.like", LIKE)
-    # The next post becoming current closes it; three swipes without a like end the step.
-    closes(steps, "unliked 1", like, lines)
-    expect(steps["unliked 2"][1]["PostData.IsLikeOnce"] == "false" and
-           steps["unliked 3"][1]["PostData.IsLikeOnce"] == "true", "the third swipe ends the like step", lines)
+    # Back on the feed: the like hint on the post on screen; a tab change closes it.
+    like = the_hint(steps, "closed", lines, "Back", "tailCenterBlackPop", "post1.like", LIKE)
+    closes(steps, "tab", like, lines)
+    # Three swipes after the reward step end the like step without a like.
+    expect([steps[f"unliked {i}"][1]["PostData.IsLikeOnce"] for i in (1, 2, 3)] == ["false", "false", "true"],
+           "the third swipe after the reward step ends the like step", lines)
 
 
 def check_feed_tabs(probe):
