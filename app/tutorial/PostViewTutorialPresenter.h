@@ -132,7 +132,19 @@ public:
     void Dispose();
 
 private:
+    // The share step's hint while it is up, and whether one is being opened or up.
+    struct SharingHint {
+        bool open = false;
+        Engine::ObjectRef<UI::Tutorial::TutorialOverlayPopup> overlay;
+    };
+
+    // The overlay on the layer; null when none opened, the presenter was disposed meanwhile or it
+    // is already closing.
     Engine::Task<UI::Tutorial::TutorialOverlayPopup*> OpenOverlay(LayerType layer);
+    Engine::Task<void> ShowLikeTutorialThen(std::shared_ptr<bool> live, CurrentCell currentCell,
+                                            Engine::ObjectRef<UI::PostRelationGroupItem> item, Units likes,
+                                            TabChanges tabChanges, std::function<void()> show);
+    Engine::Task<void> HoldPostShareTutorial(std::shared_ptr<bool> live, std::shared_ptr<SharingHint> held);
     bool Disposed() const;
 
     const Engine::Guid id;
@@ -143,10 +155,11 @@ private:
     Engine::ObjectRef<UI::Tutorial::TutorialOverlayPopup> postShareTutorialLayer;
     Engine::ObjectRef<UI::Tutorial::TutorialOverlayPopup> profileTutorialLayer;
     Engine::ObjectRef<UI::Tutorial::TutorialOverlayPopup> subMenuTutorialLayer;
-    // Set while an overlay of that step is being opened: a second trigger then opens none.
+    // The notification screen whose reward toast is awaited or up: one toast per screen.
+    Engine::ObjectRef<UI::NotificationTopView> rewardView;
+    // Set while that step's overlay is being opened: a second trigger then opens none.
     bool openingShare = false;
     bool openingProfile = false;
-    bool openingSubMenu = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
