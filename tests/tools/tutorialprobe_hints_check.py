@@ -285,9 +285,11 @@ def feed_journey():
     journey.step("own profile", "profile open", "frames 10")
     journey.swipes("to share", 5)
     journey.step("share at 10", "advance 3.5")
-    journey.swipes("share", 5, "advance 3.5")
-    journey.step("sharing", "post tap", "share open", "frames 10")
-    journey.step("captured", "share capture", "frames 10")
+    journey.swipes("share", 4, "advance 3.5")
+    journey.step("share tapped", "swipe", "frames 30", "post tap", "frames 10")
+    journey.step("sharing", "share open", "frames 10")
+    # Past the buttons' 300 ms lock before the next click.
+    journey.step("captured", "share capture", "frames 30")
     journey.step("item list", "share itemlist", "frames 10")
     journey.step("sharing closed", "share close", "frames 30")
     journey.swipes("to side menu", 5)
@@ -348,11 +350,18 @@ def check_feed(probe):
     expect(count_of(steps["to share 5"][1]) == 10, "the share hint first at a count of 10", lines)
     closed = first(steps["share at 10"][0], "close", k=share.k)
     expect(closed is not None and near(closed.t - share.t, 3.0), "the share hint closes after 3 s", lines)
-    for i in range(1, 6):
+    for i in range(1, 5):
         opened = the_hint(steps, f"share {i}", lines, "Back", "centerPop", "-", SHARE, "ViewTutorialChange")
         expect(count_of(steps[f"share {i}"][1]) == 10 + i, f"share {i}: at a count of {10 + i}", lines)
         closed = first(steps[f"share {i}"][0], "close", k=opened.k)
         expect(closed is not None and near(closed.t - opened.t, 3.0), f"share {i}: closes after 3 s", lines)
+    # At 15 the last one; a tap on the post closes it, and opening the sharing view then ends the step.
+    opened = the_hint(steps, "share tapped", lines, "Back", "centerPop", "-", SHARE, "ViewTutorialChange")
+    closed = first(steps["share tapped"][0], "close", k=opened.k)
+    expect(count_of(steps["share tapped"][1]) == 15 and closed is not None and near(closed.t - opened.t, 0.5, 0.05),
+           "a post tap closes the share hint", lines)
+    expect(steps["share tapped"][1]["PostData.IsOpenSharingView"] == "true", "the sharing view opened at 15 is saved",
+           lines)
 
     # The sharing view: the capture hint, then the item-list hint.
     capture = the_hint(steps, "sharing", lines, "Back", "tailCenterBlackPop", "capture", CAPTURE)
@@ -433,6 +442,24 @@ def check_feed_tabs(probe):
     nothing_opens(steps, "swipe", lines)
 
 
+def check_sharing(probe):
+    # A shop post's sharing view has no capture hint: the item-list hint at once; another post's
+    # view has the capture hint, closed with the view.
+    journey = Journey()
+    journey.step("shop post", "share open shop", "frames 10")
+    journey.step("closed", "share close", "frames 30")
+    journey.step("post", "share open", "frames 10")
+    journey.step("post closed", "share close", "frames 30")
+    steps, lines = journey.run(probe)
+    item_list = the_hint(steps, "shop post", lines, "Back", "tailCenterBlackPop", "itemlist", ITEM_LIST)
+    closes(steps, "closed", item_list, lines)
+    capture = the_hint(steps, "post", lines, "Back", "tailCenterBlackPop", "capture", CAPTURE)
+    closes(steps, "post closed", capture, lines)
+    stored = steps["post closed"][1]
+    expect(stored["PostData.IsClickShareButtonOnce"] == "false" and stored["PostData.IsLookUsingItemListOnce"] == "false",
+           "closing the view ends no sharing step", lines)
+
+
 # ---- the script
 
 
@@ -458,7 +485,7 @@ def main():
     bin_dir, part = sys.argv[1], sys.argv[2]
     checks = {
         "shoppanel": check_shop_panel, "shopgauge": check_shop_gauge, "shopclose": check_shop_close,
-        "feed": check_feed, "feedreward": check_feed_reward, "feedtabs": check_feed_tabs,
+        "feed": check_feed, "feedreward": check_feed_reward, "feedtabs": check_feed_tabs, "sharing": check_sharing,
         "chat": check_chat, "item": check_item, "lines": check_lines,
     }
     if part not in checks:
