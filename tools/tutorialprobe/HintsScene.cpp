@@ -790,7 +790,7 @@ private:
         if (what == "open") {
             if (notice_ && !notice_->Closed()) throw ScriptError{"the notification screen is open"};
             HintsNoticeScreen* screen =
-                Await(stage_.Layers().AddAsync<HintsNoticeScreen>(LayerType::Middle, NoticeKindOfHints), "the notification screen");
+                Await(stage_.Layers().AddAsync<HintsNoticeScreen>(LayerType::Back, NoticeKindOfHints), "the notification screen");
             notice_ = screen;
             // Its close has finished when it is gone.
             feedWiring_.Add(screen->OnDestroyAsObservable().Take(1).Subscribe([this](Unit) { noticeClosed_.OnNext({}); }));

@@ -65,4 +65,52 @@ TEST_F(HintsPictureTest, TheVoiceAndWishBubblesAreDrawnOverTheChatAndTheItemDeta
     EXPECT_TRUE(ScreenText::Shows(Shot("wish"), {"ウィッシュリストに登録ができます"}));
 }
 
+// The feed journey's hints over the home stand-in, the notification screen and the sharing view.
+TEST_F(HintsPictureTest, TheFeedHintsAreDrawnOverTheHomeTheNotificationScreenAndTheSharingView) {
+    struct Shown {
+        std::vector<std::string> lines;
+        // What the step's hint prints, and what the screen must show.
+        std::string pop;
+        std::string name;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Shown> steps = {
+        {{"load", "frames 10"}, "centerPop -", "swipe", {"上にスワイプしてみんなのコーデを", "見てみましょう"}},
+        {{"swipe", "frames 10", "createbutton", "frames 10"},
+         "tailCenterWhitePop notice",
+         "notification",
+         {"あなたへのお知らせを確認します", "達成したチャレンジがあり", "報酬が獲得できるようです"}},
+        {{"notice open", "frames 10", "activity load challenge", "frames 10"}, "toastPop -", "reward", {"報酬を獲得しましょう"}},
+        {{"activity open challenge", "frames 10", "notice close", "frames 60"},
+         "tailCenterBlackPop post2.like",
+         "like",
+         {"気に入ったコーデにはいいねを送りましょう"}},
+        {{"like post2", "frames 10", "swipe", "frames 5", "swipe", "frames 5", "swipe", "frames 5", "swipe", "frames 10"},
+         "tailCenterWhitePop profile",
+         "profile",
+         {"あなたのプロフィールを確認"}},
+        {{"profile open", "frames 10", "swipe", "frames 5", "swipe", "frames 5", "swipe", "frames 5", "swipe", "frames 5",
+          "swipe", "frames 10"},
+         "centerPop -",
+         "share",
+         {"タップでコーデのダウンロードやシェア"}},
+        {{"advance 4", "post tap", "share open", "frames 10"}, "tailCenterBlackPop capture", "capture",
+         {"動画や静止画で保存・シェアができます"}},
+        {{"frames 30", "share capture", "frames 10"}, "tailCenterBlackPop itemlist", "itemlist",
+         {"コーデアイテム/スタンプが確認できます"}},
+        {{"frames 30", "share itemlist", "frames 10", "share close", "frames 30", "swipe", "frames 5", "swipe", "frames 5",
+          "swipe", "frames 5", "swipe", "frames 5", "swipe", "frames 5", "swipe", "frames 5", "swipe", "frames 5", "swipe",
+          "frames 5", "swipe", "frames 5", "swipe", "frames 10"},
+         "tailTopPopWhite menu",
+         "submenu",
+         {"遊び方や手持ちのアイテムなど", "サイドメニューから確認できます"}},
+    };
+    for (const Shown& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::string printed = Run(step.lines);
+        ASSERT_NE(printed.find(step.pop), std::string::npos) << printed;
+        EXPECT_TRUE(ScreenText::Shows(Shot("feed_" + step.name), step.texts));
+    }
+}
+
 }  // namespace
