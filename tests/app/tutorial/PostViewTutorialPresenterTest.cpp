@@ -37,6 +37,8 @@
 #include "engine/ui/Text.h"
 #include "tests/app/tracking/StartTrackers.h"
 #include "tests/app/ui/UiKitFixture.h"
+#include "tests/support/screen/NativeTextPictures.h"
+#include "tests/support/screen/ScreenText.h"
 
 namespace PostViewTutorialTesting {
 
@@ -766,6 +768,34 @@ TEST_F(PostViewTutorialJourneyTest, EachHintOpensAtItsStepWithItsTextAndTrackedE
     EXPECT_EQ(model->GetPostSwipeCount(), 20);
     EXPECT_TRUE(OpenOverlays().empty());
     EXPECT_EQ(tracked, (std::vector<int>{62, 40, 39, 39, 39, 39, 39, 39}));
+}
+
+class PostViewTutorialPictureTest : public ScreenText::ViewPictures<PostViewTutorialFixture> {
+protected:
+    PostViewTutorialPictureTest() : ViewPictures("feedtutorial_", 30) {}
+};
+
+TEST_F(PostViewTutorialPictureTest, TheCentredTailedAndToastHintsAreDrawnWithTheirTexts) {
+    Await(presenter->ShowPostSwipeTutorial(swipes, tabs));
+    EXPECT_TRUE(ScreenText::Shows(Shot("swipe"), {"このサービスではみんなに", "上にスワイプしてみんなのコーデを",
+                                                  "見てみましょう"}));
+    Swipe();
+    clock.AdvanceSeconds(1);
+
+    NotificationTopView* screen = OpenNotificationScreen();
+    presenter->ShowActivityRewardTutorial(*activity, screen).Forget();
+    LoadActivity(AchievementRows());
+    ASSERT_EQ(OpenOverlays().size(), 1u);
+    EXPECT_TRUE(ScreenText::Shows(Shot("reward"), {"報酬を獲得しましょう"}));
+    CloseNotificationScreen(screen);
+    clock.AdvanceSeconds(1);
+
+    // The footer's profile button, right of the middle near the bottom.
+    profileAnchor->SetSizeDelta({80, 80});
+    profileAnchor->SetAnchoredPosition({560, 120});
+    Await(presenter->ShowProfileTutorial(profileAnchor));
+    ASSERT_EQ(OpenOverlays().size(), 1u);
+    EXPECT_TRUE(ScreenText::Shows(Shot("profile"), {"あなたのプロフィールを確認"}));
 }
 
 }  // namespace PostViewTutorialTesting
