@@ -72,11 +72,9 @@
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Object.h"
-#include "engine/core/TestClock.h"
 #include "engine/core/Time.h"
 #include "engine/core/TimeZoneInfo.h"
 #include "engine/core/Vector2.h"
-#include "engine/core/Vector3.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/rx/Disposable.h"
@@ -205,7 +203,6 @@ struct WatchedOverlay {
     bool hidden = false;
     // Per pop object: the text printed last.
     std::map<const Engine::Object*, std::string> printed;
-    std::vector<Engine::ObjectRef<Engine::RectTransform>> keep;
 };
 
 std::string Escaped(const std::string& text) {
