@@ -284,7 +284,8 @@ Engine::GameObject* BuildHomeOfHints(Engine::Transform* parent) {
     const Engine::Color button{0.35f, 0.55f, 0.85f, 1};
     Engine::RectTransform* header = BoxOfHints("Header", root->transform(), 375, 1284, 750, 100, bar);
     screen->header = header;
-    screen->menu = BoxOfHints("Menu", root->transform(), 60, 1284, 80, 80, button);
+    // Far enough from the left edge that the side-menu bubble, pushed right of it, stays on screen.
+    screen->menu = BoxOfHints("Menu", root->transform(), 160, 1284, 80, 80, button);
     Engine::RectTransform* footer = BoxOfHints("Footer", root->transform(), 375, 60, 750, 120, bar);
     (void)footer;
     screen->create = BoxOfHints("Create", root->transform(), 375, 60, 100, 100, button);
