@@ -222,7 +222,7 @@ void HomeScene::WireFeedTutorials(Post::PostThumbPresenter& main, Home::Presente
             const Units createdSteps =
                 steps.Where([&createModel](Unit) { return createModel.IsClickCreateButtonPostOnce(); })
                     .Merge(createModel.OpenPostCreateMenuObservable());
-            viewTutorial->SetupNotificationTutorial(model->ActivityModel(), RectOf(home.NotificationTutorialPopPosRect()),
+            viewTutorial->SetupNotificationTutorial(model->ActivityModel(), home.NotificationTutorialPopPosRect(),
                                                     notices->ViewOpenObservable(), createdSteps,
                                                     createModel.IsClickCreateButtonPostOnce());
             keep.Add(notices->ViewOpenObservable()
@@ -255,7 +255,7 @@ void HomeScene::WireFeedTutorials(Post::PostThumbPresenter& main, Home::Presente
         }, tabChanges, index);
     // 5.
     if (!viewModel.IsOpenProfileView())
-        viewTutorial->SetupOpenProfileTutorial(index, openSelfProfileSubject, RectOf(home.ProfileTutorialPopPosRect()));
+        viewTutorial->SetupOpenProfileTutorial(index, openSelfProfileSubject, home.ProfileTutorialPopPosRect());
     // 6.
     if (!viewModel.IsOpenSharingViewOnce()) {
         using Owner = std::shared_ptr<const ClientUser::IReadOnlyClientUserModel>;
@@ -282,7 +282,7 @@ void HomeScene::WireFeedTutorials(Post::PostThumbPresenter& main, Home::Presente
         viewTutorial->SetupSubMenuTutorial(
             steps.Where([&viewModel](Unit) { return viewModel.IsOpenProfileView(); }),
             home.UiEventObservable().Where([](UiEvent e) { return e == UiEvent::OpenMenu; }).AsUnitObservable(),
-            RectOf(home.SubMenuTutorialPosRect()));
+            home.SubMenuTutorialPosRect());
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/rx/Disposable.h"
+#include "framework/ui/AsyncScrollListView/AsyncListItemData.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
 #include "engine/tasks/Task.h"
@@ -28,6 +30,7 @@ class ActivityModel : public Engine::IDisposable {
 public:
     using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
     using FilterType = pb::ActivityFilterType::Enum;
+    using Rows = std::vector<std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>>;
 
     ActivityModel(ClientGetter getClient, User::UserActivityModel& activity, UserFollowModel& follow,
                   TemporaryData& temporaryData)
@@ -42,9 +45,18 @@ public:
     // The filter of each start from the first page, as it starts; completes on Dispose.
     Engine::Rx::Observable<FilterType> FirstPageObservable() const { return firstPageSubject; }
 
+    // The rows of the list, in order.
+    const Rows& ViewList() const { return viewList; }
+    // The rows at the end of each load from the first page; completes on Dispose.
+    Engine::Rx::Observable<Rows> ListInitObservable() const { return listInitSubject; }
+
     // Forgets the list; the filter goes back to ALL.
     void Dispose() override;
     bool IsDisposed() const { return disposed; }
+
+protected:
+    // Filled by the first page's load.
+    Rows viewList;
 
 private:
     ClientGetter getClient;
@@ -54,6 +66,7 @@ private:
     FilterType currentFilterType = pb::ActivityFilterType::ALL;
     bool disposed = false;
     Engine::Rx::Subject<FilterType> firstPageSubject;
+    Engine::Rx::Subject<Rows> listInitSubject;
 };
 
 }  // namespace Tamsine::Notification

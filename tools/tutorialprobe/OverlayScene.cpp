@@ -12,10 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "app/config/ConfigurationReader.h"
-#include "app/config/UIConfiguration.h"
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
@@ -50,6 +46,7 @@
 #include "engine/window/CanvasDrawSource.h"
 #include "framework/core/RectTransformExtension.h"
 #include "tools/tutorialprobe/Script.h"
+#include "tools/tutorialprobe/Stage.h"
 
 namespace TutorialProbe {
 
@@ -64,8 +61,7 @@ using IconType = Tamsine::TutorialSpriteHolder::IconType;
 
 // The kind the screen of anchors opens as: the feed, which the tutorials explain most.
 constexpr SubLayerType AnchorScreenKind = SubLayerType::PostView;
-// Frames an opening may take before the probe gives up on it.
-constexpr int OpeningFrames = 600;
+constexpr int OpeningFrames = Stage::OpeningFrames;
 
 // The screen below the overlays: its own canvas, so that a screen above that is not a part turns
 // its drawing off.
@@ -90,26 +86,6 @@ Engine::GameObject* BuildAnchorScreen(Engine::Transform* parent) {
     backdrop->SetRaycastTarget(false);
     root->AddComponent<AnchorScreen>();
     return root;
-}
-
-// The app's layer settings with the layers drawn through the UI camera.
-Tamsine::UIConfiguration CameraConfiguration() {
-    const std::optional<std::string> text =
-        Tamsine::ConfigurationReader::LoadText(Tamsine::UIConfiguration::ResourcePath, "UIConfiguration");
-    nlohmann::json json = nlohmann::json::object();
-    if (text) json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object()) throw ScriptError{"the app's UI configuration cannot be read"};
-    json["renderMode"] = "ScreenSpaceCamera";
-    return Tamsine::UIConfiguration::FromJson(json.dump());
-}
-
-std::string Fixed2(float value) {
-    char buffer[64];
-    // Rounded halves and minus zero print as the same text on every run.
-    double rounded = std::round(static_cast<double>(value) * 100.0) / 100.0;
-    if (rounded == 0) rounded = 0;
-    std::snprintf(buffer, sizeof buffer, "%.2f", rounded);
-    return buffer;
 }
 
 LayerType ParseLayer(const std::string& word) {
@@ -165,22 +141,7 @@ struct Overlay {
 
 class OverlayScene final : public Scene {
 public:
-    OverlayScene(int width, int height) {
-        clock_ = std::make_unique<Engine::TestClock>();
-        Engine::Screen::SetResolution(width, height);
-        Engine::CanvasDrawSource::Install();
-        Engine::CameraRenderer::Install(false);
-        // The layers start the native text service; on the desktop it runs on the engine's plug-in.
-        nativeTextPlugin_ = std::make_shared<Engine::Platform::NativeTextPlugin>();
-        nativeText_ = std::make_unique<Engine::Platform::AndroidClassRegistration>(nativeTextPlugin_->Register());
-
-        Engine::GameObject* events = Engine::GameObject::Create("EventSystem");
-        events->AddComponent<Engine::EventSystem>();
-        events->AddComponent<Engine::StandaloneInputModule>();
-
-        canvasRoot_ = Engine::GameObject::CreateUI("CanvasRoot");
-        layers_ = std::make_unique<Tamsine::LayerHandler>(canvasRoot_->transform(), CameraConfiguration(), false);
-        TutorialOverlayPopup::RegisterTemplate();
+    OverlayScene(int width, int height) : stage_(width, height), layers_(&stage_.Layers()) {
         Engine::Templates::Register(Tamsine::SubLayerTypeExtension::ToResourcePath(AnchorScreenKind), &BuildAnchorScreen);
 
         auto opening = layers_->AddAsync<AnchorScreen>(LayerType::Back, AnchorScreenKind);
@@ -192,10 +153,8 @@ public:
 
     ~OverlayScene() override {
         subscriptions_.Dispose();
-        if (layers_) layers_->Dispose();
-        layers_.reset();
+        stage_.Shutdown();
         Engine::Templates::Unregister(Tamsine::SubLayerTypeExtension::ToResourcePath(AnchorScreenKind));
-        clock_.reset();
     }
 
     void Run(const std::vector<std::string>& words) override {
@@ -276,7 +235,7 @@ public:
     }
 
 private:
-    void Frame() { clock_->Advance(Engine::TestClock::DefaultDelta); }
+    void Frame() { stage_.Frame(); }
 
     static Engine::RectTransform* Rect(Engine::Component* object) {
         return object ? static_cast<Engine::RectTransform*>(object->transform()) : nullptr;
@@ -474,12 +433,8 @@ private:
         return "";
     }
 
-    std::shared_ptr<Engine::Platform::NativeTextPlugin> nativeTextPlugin_;
-    // Ends after the clock has shut the engine down.
-    std::unique_ptr<Engine::Platform::AndroidClassRegistration> nativeText_;
-    std::unique_ptr<Engine::TestClock> clock_;
-    Engine::GameObject* canvasRoot_ = nullptr;
-    std::unique_ptr<Tamsine::LayerHandler> layers_;
+    Stage stage_;
+    Tamsine::LayerHandler* layers_;
     Engine::ObjectRef<Tamsine::AbstractSubLayer> below_;
     std::map<std::string, Anchor> anchors_;
     std::map<int, Overlay> overlays_;

@@ -245,15 +245,7 @@ public:
 private:
     void Open() { models_ = std::make_unique<Models>(user_); }
 
-    // A second accessor of its own on the file: what was saved, not what the models hold. Its
-    // first part read stores a fresh record when the file has none, as the app's first read does.
-    void PrintStored() {
-        Tamsine::SaveData::LocalDbAccessor db(user_);
-        TutorialDataAccessor& stored = db.TutorialDataAccessor();
-        (void)stored.GetPostData();
-        const std::optional<TutorialDataAccessor::Data> data = stored.getCollection().Query().First();
-        PrintRecord(data ? *data : TutorialDataAccessor::Data{});
-    }
+    void PrintStored() { PrintStoredRecord(user_); }
 
     Engine::TestClock clock_;
     std::string user_;
@@ -262,6 +254,14 @@ private:
 };
 
 }  // namespace
+
+void PrintStoredRecord(const std::string& user) {
+    Tamsine::SaveData::LocalDbAccessor db(user);
+    TutorialDataAccessor& stored = db.TutorialDataAccessor();
+    (void)stored.GetPostData();
+    const std::optional<TutorialDataAccessor::Data> data = stored.getCollection().Query().First();
+    PrintRecord(data ? *data : TutorialDataAccessor::Data{});
+}
 
 std::unique_ptr<Scene> MakeRecordScene(const std::string& user, const std::vector<std::string>& options) {
     if (!options.empty()) throw ScriptError{"the record scene takes no options: " + options[0]};

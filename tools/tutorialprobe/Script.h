@@ -74,5 +74,11 @@ public:
 // The scenes, each built from the user's data folder and the words after its name.
 std::unique_ptr<Scene> MakeRecordScene(const std::string& user, const std::vector<std::string>& options);
 std::unique_ptr<Scene> MakeOverlayScene(const std::string& user, const std::vector<std::string>& options);
+std::unique_ptr<Scene> MakeHintsScene(const std::string& user, const std::vector<std::string>& options);
+
+// From a second accessor of its own on the user's database file (what was saved, not what the models
+// hold): PART.FIELD VALUE for every field of every part, in stored order. Its first part read stores a
+// fresh record when the file has none, as the app's first read does.
+void PrintStoredRecord(const std::string& user);
 
 }  // namespace TutorialProbe

@@ -1,5 +1,6 @@
-// tutorialprobe: the tutorial progress models over a user's tutorial record, and the tutorial
-// overlay over the app's layers, driven by a script on stdin under the test clock.
+// tutorialprobe: the tutorial progress models over a user's tutorial record, the tutorial overlay
+// over the app's layers, and the tutorials' hints over stand-in screens, driven by a script on stdin
+// under the test clock.
 //
 //   tutorialprobe --data DIR --user MID SCENE [OPTION...] < SCRIPT
 //
@@ -25,10 +26,10 @@ namespace {
 constexpr const char* Usage =
     "usage: tutorialprobe --data DIR --user MID SCENE [OPTION...] < SCRIPT\n"
     "\n"
-    "Runs the app's tutorial models or its tutorial overlay under the test clock (frames of 1/60 s\n"
-    "from 2026-01-01T00:00:00Z), with the local database of user MID in the data folder DIR (made\n"
-    "when missing; the password setting LocalDbPassword, else the folder's own). One command a line;\n"
-    "blank lines and lines starting with # are skipped. TEXT is the rest of the line.\n"
+    "Runs the app's tutorial models, its tutorial overlay or its hints under the test clock (frames\n"
+    "of 1/60 s from 2026-01-01T00:00:00Z), with the local database of user MID in the data folder DIR\n"
+    "(made when missing; the password setting LocalDbPassword, else the folder's own). One command a\n"
+    "line; blank lines and lines starting with # are skipped. TEXT is the rest of the line.\n"
     "\n"
     "Scene record: the home bundle's models Post, PostCreate and Shop, a second feed model Post2, a\n"
     "second post-creation model PostCreate2 (as the outfit scene builds one), and Item, Achievement,\n"
@@ -67,6 +68,43 @@ constexpr const char* Usage =
     "                      panels and the toast have J -); last: below drawing|hidden (the Back\n"
     "                      screen)\n"
     "\n"
+    "Scene hints: stand-in screens on the app's layers (750 x 1334) with the tutorial presenters wired as\n"
+    "the home scene, the chat presenter and the item detail service wire them: the home feed (posts\n"
+    "post1..post30 with like anchors), its footer (create, notice, profile) and header (menu), the\n"
+    "notification screen with its activity list, the sharing view, the shop's draw confirmation with\n"
+    "its currency header, the shop detail with its gauge, a chat with its voice button and the item\n"
+    "detail with its wish toggle. Their anchors: create, notice, profile, menu, postN.like, capture,\n"
+    "itemlist (the sharing view's capture and item-list buttons), currency, gauge, voice, wish.\n"
+    "  load                the home load's wiring of the feed tutorial\n"
+    "  swipe               the feed moves to the next post\n"
+    "  tab                 another home tab than the recommended feed is chosen\n"
+    "  current POST        the feed cell of POST becomes current\n"
+    "  like POST           POST is liked on the feed\n"
+    "  createbutton        the footer's create button: the new-post menu opens\n"
+    "  notice open|close   the notification screen opens or closes\n"
+    "  activity load challenge|achievement|none   its activity list's first page loads with such rows\n"
+    "  activity open challenge|achievement        a row of the list is opened\n"
+    "  profile open        the user's own profile opens\n"
+    "  submenu open        the side menu opens\n"
+    "  post tap            a post is tapped to open its sharing view\n"
+    "  share open [shop]   the sharing view of the current post (of a shop post) opens\n"
+    "  share capture|itemlist|close   a capture button or the item-list button is clicked, or it closes\n"
+    "  shop confirm|confirmclose|detail|detailclose|gaugetap\n"
+    "                      a draw confirmation with its header opens or closes; a shop detail with its\n"
+    "                      gauge opens or closes; the gauge is tapped\n"
+    "  chat open|voice|close   a chat opens; its voice button is tapped (voice not possible); it closes\n"
+    "  item open [hiddenwish]|wish|close   an item detail opens (its wish toggle hidden); the wish\n"
+    "                      toggle is tapped; it closes\n"
+    "  dispose             the tutorial presenters are disposed\n"
+    "  frames N            runs N frames; advance S runs S seconds of frames\n"
+    "  record              as in the record scene\n"
+    "  As they happen (T game seconds, two decimals; K counts overlays from 1):\n"
+    "    t=T open K LAYER | t=T close K      an overlay opens; it starts closing or is removed\n"
+    "    t=T pop K TEMPLATE ANCHOR TEXT      a pop set up on overlay K at the stand-in ANCHOR (- for\n"
+    "                                        none), its line breaks as \\n\n"
+    "    t=T hide K | t=T show K             the overlay is hidden or shown again\n"
+    "    t=T track EVENT                     a user event handed to the trackers\n"
+    "\n"
     "Exit 0 done, 1 the app failed, 2 a bad argument or line (one line on stderr).\n";
 
 int Fail(const std::string& message, int code) {
@@ -97,7 +135,7 @@ int main(int argc, char** argv) {
     }
     if (!data) return Fail("missing --data DIR (see --help)", 2);
     if (!user) return Fail("missing --user MID (see --help)", 2);
-    if (at >= argc) return Fail("missing SCENE: record or overlay (see --help)", 2);
+    if (at >= argc) return Fail("missing SCENE: record, overlay or hints (see --help)", 2);
     const std::string sceneName = argv[at];
     const std::vector<std::string> options(argv + at + 1, argv + argc);
     {
@@ -114,7 +152,8 @@ int main(int argc, char** argv) {
         std::unique_ptr<TutorialProbe::Scene> scene;
         if (sceneName == "record") scene = TutorialProbe::MakeRecordScene(*user, options);
         else if (sceneName == "overlay") scene = TutorialProbe::MakeOverlayScene(*user, options);
-        else return Fail("unknown scene: " + sceneName + " (record, overlay)", 2);
+        else if (sceneName == "hints") scene = TutorialProbe::MakeHintsScene(*user, options);
+        else return Fail("unknown scene: " + sceneName + " (record, overlay, hints)", 2);
         for (std::string text; std::getline(std::cin, text);) {
             ++line;
             const std::vector<std::string> words = TutorialProbe::Words(text);

@@ -180,10 +180,21 @@ PostSharing::PostSharingView* BuildSharingView(Engine::Transform* parent) {
     view->postSettingButton = RefOfSharing(ButtonOfSharing("PostSettingButton", buttons, FirstX + 3 * ButtonStep, ButtonY,
                                                            ButtonWidth, ButtonHeight, KeyOfSharing, InkOfSharing,
                                                            "投稿設定", 24));
-    view->itemListTutorialPopRect =
-        RefOfSharing(RectOfSharing(PlaceInSharing("ItemListTutorialPop", buttons, FirstX, 0, ButtonWidth, ButtonY)));
-    view->shareTutorialPopRect = RefOfSharing(RectOfSharing(
-        PlaceInSharing("ShareTutorialPop", buttons, FirstX + ButtonStep, 0, ButtonWidth + ButtonStep, ButtonY)));
+    // The tutorial bubbles point at these anchors' pivots and lie beside them by fixed offsets: the
+    // item list's pivot is its button's middle, the capture buttons' lies inside the still button
+    // far enough right that the bubble pushed to the left stays on screen.
+    constexpr float CaptureTailX = FirstX + 2 * ButtonStep + ButtonWidth - 50;
+    const auto pivotAt = [](Engine::RectTransform* rect, float x, float left, float width) {
+        rect->SetPivot({(x - left) / width, 1});
+        rect->SetAnchoredPosition({x, 0});
+        return rect;
+    };
+    view->itemListTutorialPopRect = RefOfSharing(
+        pivotAt(RectOfSharing(PlaceInSharing("ItemListTutorialPop", buttons, FirstX, 0, ButtonWidth, ButtonY)),
+                FirstX + ButtonWidth / 2, FirstX, ButtonWidth));
+    view->shareTutorialPopRect = RefOfSharing(pivotAt(
+        RectOfSharing(PlaceInSharing("ShareTutorialPop", buttons, FirstX + ButtonStep, 0, ButtonWidth + ButtonStep, ButtonY)),
+        CaptureTailX, FirstX + ButtonStep, ButtonWidth + ButtonStep));
 
     // The strip as it will be joined beneath the picture, shown while a still is taken.
     Engine::GameObject* strip =

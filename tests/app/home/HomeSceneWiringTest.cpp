@@ -33,6 +33,8 @@
 #include "app/savedata/TutorialDataAccessor.h"
 #include "app/tutorial/PostCreateTutorialPresenter.h"
 #include "app/tutorial/PostViewTutorialPresenter.h"
+#include "app/ui/tutorial/TutorialOverlayPopup.h"
+#include "engine/ui/Text.h"
 #include "app/tutorial/ShopTutorialPresenter.h"
 #include "app/ui/parts/CurrencyHeader.h"
 #include "app/ui/popup/ShopDetailView.h"
@@ -133,14 +135,11 @@ TEST_F(HomeSceneWiringTest, EachFeedTutorialIsSetUpOnlyWhileItsStepIsOpenAtLoad)
     struct Case {
         const char* name;
         std::function<void(PostData&, bool&)> edit;
-        Strings viewCalls;
+        Strings hints;
         Strings createCalls;
     };
     const std::vector<Case> cases{
-        {"new user", [](PostData&, bool&) {},
-         {"ShowPostSwipeTutorial", "SetupNotificationTutorial", "SetupLikeTutorial", "SetupOpenProfileTutorial",
-          "SetupPostSharingTutorial", "SetupSubMenuTutorial"},
-         {"SetupPostCreateTutorial"}},
+        {"new user", [](PostData&, bool&) {}, {Tamsine::Tutorial::PostViewTutorialPresenter::SwipeText}, {"SetupPostCreateTutorial"}},
         {"every step done", FinishAll, {}, {}},
         {"only the like and sharing steps open",
          [](PostData& data, bool& created) {
@@ -148,13 +147,22 @@ TEST_F(HomeSceneWiringTest, EachFeedTutorialIsSetUpOnlyWhileItsStepIsOpenAtLoad)
              data.LikeCount = 0;
              data.IsOpenSharingView = false;
          },
-         {"SetupLikeTutorial", "SetupPostSharingTutorial"},
+         // The like hint waits for the post viewer's current post.
+         {},
          {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HomeScene& home = LoadWithTutorial(c.edit);
-        EXPECT_EQ(home.PostViewTutorialPresenter()->Calls(), c.viewCalls);
+        Run(3);
+        // The hints each user sees over the feed right after the load.
+        Strings shown;
+        for (auto* overlay : op->Layer()->GetAll<Tamsine::UI::Tutorial::TutorialOverlayPopup>(
+                 Tamsine::LayerType::Back, Tamsine::SubLayerType::TutorialOverlayPopup))
+            if (!overlay->Closed())
+                for (auto* text : overlay->GetComponentsInChildren<Engine::Text>(false))
+                    if (!text->text().empty()) shown.push_back(text->text());
+        EXPECT_EQ(shown, c.hints);
         EXPECT_EQ(home.PostCreateTutorialPresenter()->Calls(), c.createCalls);
     }
 }

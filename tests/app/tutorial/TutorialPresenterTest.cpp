@@ -10,7 +10,6 @@
 #include "app/tutorial/Model.h"
 #include "app/tutorial/PostCreateTutorialModel.h"
 #include "app/tutorial/PostCreateTutorialPresenter.h"
-#include "app/tutorial/PostViewTutorialPresenter.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "app/utility/time/TimeUtility.h"
 #include "engine/core/Paths.h"
@@ -53,30 +52,6 @@ protected:
     std::unique_ptr<Tamsine::LayerHandler> layers;
     Tamsine::LayerHandler* layer = nullptr;
 };
-
-TEST_F(TutorialPresenterTest, ThePostViewHooksEndAtOnceAndAreRecordedInOrder) {
-    const auto id = Engine::Guid::NewGuid();
-    Tamsine::Tutorial::PostViewTutorialPresenter presenter(id, bundle->PostViewModel(), *layer);
-    EXPECT_EQ(presenter.Id(), id);
-    EXPECT_EQ(&presenter.Model(), &bundle->PostViewModel());
-    Engine::Rx::Subject<std::int32_t> swipes;
-    Engine::Rx::Subject<Tamsine::Home::UiEvent> tabs;
-    Engine::Rx::Subject<Engine::Rx::Unit> units;
-    auto showing = presenter.ShowPostSwipeTutorial(swipes, tabs);
-    EXPECT_TRUE(showing.IsCompleted());
-    presenter.SetupOpenProfileTutorial(swipes, units, {});
-    presenter.SetupSubMenuTutorial(units, units, {});
-    auto sharing = presenter.ShowPostSharingTutorial(nullptr);
-    EXPECT_TRUE(sharing.IsCompleted());
-    EXPECT_FALSE(presenter.HasProfileTutorialLayer());
-    EXPECT_EQ(presenter.Calls(), (Strings{"ShowPostSwipeTutorial", "SetupOpenProfileTutorial", "SetupSubMenuTutorial",
-                                          "ShowPostSharingTutorial"}));
-    // Nothing the hooks were given is counted as a step.
-    swipes.OnNext(3);
-    EXPECT_FALSE(bundle->PostViewModel().IsSwipePostFirst());
-    presenter.Dispose();
-    EXPECT_TRUE(presenter.IsDisposed());
-}
 
 TEST_F(TutorialPresenterTest, TheNewPostHooksAreRecordedAndTheMenuOpeningIsStored) {
     const auto id = Engine::Guid::NewGuid();

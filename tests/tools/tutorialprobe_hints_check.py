@@ -1,0 +1,499 @@
+"""tutorialprobe's hints scene: the shop, feed, chat and item-detail hints over stand-in screens with
+the presenters wired as the app wires them, each check run as one ctest part.
+
+  tutorialprobe_hints_check.py BIN_DIR PART
+
+Lines: t=T open K LAYER, t=T close K, t=T pop K TEMPLATE ANCHOR TEXT, t=T hide K, t=T show K,
+t=T track EVENT (T game seconds); the record's lines PART.FIELD VALUE."""
+import os
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+from socialprobe_lines import fail, expect
+
+SPIN_BONUS = ("<b>プレゼントゲージ</b>\\nガチャの回数に応じて増加します\\n上限到達でガチャ内のアイテムを\\n"
+              "1つプレゼント！")
+VOICE = "ボイスメッセージを送ることができるユーザー\\n・相互フォロー\\n・フォローされている\\n・あなたのファン"
+WISH = "ウィッシュリストに登録ができます"
+SWIPE = "このサービスではみんなに\\nGLIMMのコーデをシェアできます\\n\\n上にスワイプしてみんなのコーデを\\n見てみましょう"
+NOTIFICATION = "あなたへのお知らせを確認します\\n達成したチャレンジがあり\\n報酬が獲得できるようです"
+REWARD = "報酬を獲得しましょう"
+LIKE = "気に入ったコーデにはいいねを送りましょう"
+PROFILE = "あなたのプロフィールを確認"
+SHARE = "タップでコーデのダウンロードやシェア"
+CAPTURE = "動画や静止画で保存・シェアができます"
+ITEM_LIST = "コーデアイテム/スタンプが確認できます"
+SUB_MENU = "遊び方や手持ちのアイテムなど\\nサイドメニューから確認できます"
+
+
+class Probe:
+    def __init__(self, bin_dir, data):
+        self.bin = Path(bin_dir)
+        self.data = data
+        self.env = dict(os.environ, PLUMETTA_LOCALDBPASSWORD="check-password")
+
+    def run(self, script, *arguments):
+        command = [str(self.bin / "tutorialprobe"), "--data", str(self.data), "--user", "u1", "hints", *arguments]
+        return subprocess.run(command, input=script.encode(), capture_output=True, env=self.env, timeout=600)
+
+    def lines(self, script):
+        result = self.run(script)
+        if result.returncode != 0:
+            fail(f"exit {result.returncode}: {result.stderr.decode().strip()}\nscript:\n{script}")
+        return result.stdout.decode().splitlines()
+
+
+class Event:
+    def __init__(self, line):
+        head, _, rest = line.partition(" ")
+        self.line = line
+        self.t = float(head[2:])
+        words = rest.split(" ")
+        self.kind = words[0]
+        self.k = words[1] if self.kind in ("open", "close", "pop", "hide", "show") else None
+        self.layer = words[2] if self.kind == "open" else None
+        self.template = words[2] if self.kind == "pop" else None
+        self.anchor = words[3] if self.kind == "pop" else None
+        self.text = " ".join(words[4:]) if self.kind == "pop" else None
+        self.event = words[1] if self.kind == "track" else None
+
+
+def events(lines):
+    return [Event(line) for line in lines if line.startswith("t=")]
+
+
+def record(lines):
+    return dict(line.split(" ", 1) for line in lines if not line.startswith("t=") and "." in line.split(" ")[0])
+
+
+def first(found, kind, **fields):
+    for event in found:
+        if event.kind == kind and all(getattr(event, name) == value for name, value in fields.items()):
+            return event
+    return None
+
+
+def all_of(found, kind, **fields):
+    return [e for e in found if e.kind == kind and all(getattr(e, name) == value for name, value in fields.items())]
+
+
+def near(a, b, within=0.035):
+    return abs(a - b) <= within
+
+
+# ---- the shop
+
+
+def check_shop_panel(probe):
+    # The first confirmation ever: the panel at the currency display, closed with the confirmation.
+    lines = probe.lines("frames 60\nshop confirm\nframes 60\nshop confirmclose\nframes 60\n"
+                        "shop confirm\nframes 60\nshop confirmclose\nframes 60\nrecord\n")
+    found = events(lines)
+    pops = all_of(found, "pop")
+    expect(len(pops) == 1 and pops[0].template == "shopPopObject" and pops[0].anchor == "currency",
+           "one shop panel at the currency display", lines)
+    opened = first(found, "open", k=pops[0].k)
+    expect(opened is not None and opened.layer == "Middle", "the panel's overlay on the Middle layer", lines)
+    closed = first(found, "close", k=pops[0].k)
+    # Opened at about 1 s; the confirmation closes 60 frames later.
+    expect(closed is not None and near(closed.t - opened.t, 1.0, 0.1), "the panel closes as the confirmation does", lines)
+    expect(len(all_of(found, "open")) == 1, "the second confirmation of the visit shows nothing", lines)
+    expect(record(lines).get("ShopData.IsOpenShopConfirmViewFirst") == "true", "the flag is saved", lines)
+    # A later visit over the same record shows nothing either.
+    again = probe.lines("shop confirm\nframes 60\nshop confirmclose\nframes 60\n")
+    expect(not events(again), "no panel at the first confirmation of a later visit", again)
+
+
+def check_shop_gauge(probe):
+    # A detail opened at 1 s shows the hint 0.1 s after its gauge comes on screen, for 5 s; taps
+    # while it is up or closing show no second; a tap after the close shows it again for 5 s.
+    script = ("frames 60\nshop detail\nframes 30\nshop gaugetap\nframes 30\nshop gaugetap\n"
+              "advance 6\nshop gaugetap\nadvance 6\nrecord\n")
+    lines = probe.lines(script)
+    found = events(lines)
+    opens = all_of(found, "open")
+    expect(len(opens) == 2, "two gauge hints: the first showing and the tap after it closed", lines)
+    expect(1.1 <= opens[0].t <= 1.3, "the first hint 0.1 s after the detail shows its gauge", lines)
+    for opened in opens:
+        pop = first(found, "pop", k=opened.k)
+        expect(opened.layer == "Middle" and pop is not None and pop.template == "tailTopPopBlack" and
+               pop.anchor == "gauge" and pop.text == SPIN_BONUS, "the black top-tailed bubble at the gauge", lines)
+        closed = first(found, "close", k=opened.k)
+        expect(closed is not None and near(closed.t - opened.t, 5.0), "each hint closes after 5 s", lines)
+    expect(record(lines).get("ShopData.IsOpenSpinBonusPopOnce") == "true", "shown once is saved", lines)
+
+    # A later visit: no hint by itself, but a tap still shows it.
+    again = events(probe.lines("shop detail\nadvance 2\nshop gaugetap\nadvance 1\n"))
+    expect(len(all_of(again, "open")) == 1 and again[0].t >= 2.0, "only the tap shows it once shown before",
+           [e.line for e in again])
+
+
+def check_shop_close(probe):
+    # The detail closing while its hint is up: the overlay still ends at its 5 s, not before.
+    lines = probe.lines("shop detail\nframes 30\nshop detailclose\nadvance 7\n")
+    found = events(lines)
+    opened, closed = first(found, "open"), first(found, "close")
+    expect(opened is not None and closed is not None and near(closed.t - opened.t, 5.0),
+           "the hint of a closed detail ends at its 5 s", lines)
+
+    # Disposal mid-hint removes the overlay at once, and later taps show nothing.
+    probe = Probe(probe.bin, probe.data.parent / "fresh")
+    lines = probe.lines("shop detail\nframes 30\ndispose\nframes 5\nshop gaugetap\nadvance 6\n")
+    found = events(lines)
+    opened, closed = first(found, "open"), first(found, "close")
+    # Opened 0.1 s after the gauge came on screen; disposed 0.5 s after the detail opened.
+    expect(opened is not None and closed is not None and 0.3 <= closed.t - opened.t <= 0.45,
+           "disposal closes the hint at once", lines)
+    expect(len(all_of(found, "open")) == 1, "a disposed presenter shows no more hints", lines)
+
+
+# ---- the chat and the item detail
+
+
+def check_chat(probe):
+    lines = probe.lines("chat open\nchat voice\nframes 60\nchat voice\nframes 60\nchat voice\nadvance 2\n"
+                        "chat voice\nframes 30\nchat close\nframes 30\nchat open\nchat voice\nadvance 4\n")
+    found = events(lines)
+    opens = all_of(found, "open")
+    expect(len(opens) == 3, "three taps within 3 s one hint; a later tap and the next chat a new one each", lines)
+    for opened in opens:
+        pop = first(found, "pop", k=opened.k)
+        expect(opened.layer == "Middle" and pop.template == "tailCenterBlackPop" and pop.anchor == "voice" and
+               pop.text == VOICE, "the black bubble at the voice button", lines)
+    closes = [first(found, "close", k=o.k) for o in opens]
+    expect(near(closes[0].t - opens[0].t, 3.0), "the hint closes by itself after 3 s", lines)
+    expect(near(closes[1].t - opens[1].t, 0.5, 0.05), "closing the chat closes its hint", lines)
+    expect(near(closes[2].t - opens[2].t, 3.0), "the next chat's hint again for 3 s", lines)
+
+
+def check_item(probe):
+    lines = probe.lines("item open hiddenwish\nframes 30\nitem close\nframes 30\n"
+                        "item open\nframes 30\nitem close\nframes 30\n"
+                        "item open\nframes 30\nitem wish\nframes 30\nitem close\nframes 30\n"
+                        "item open\nframes 30\nrecord\n")
+    found = events(lines)
+    opens = all_of(found, "open")
+    expect(len(opens) == 2, "the hint on a shown toggle only, until a toggle ends it", lines)
+    for opened in opens:
+        pop = first(found, "pop", k=opened.k)
+        expect(opened.layer == "Front" and pop.template == "tailCenterBlackPop" and pop.anchor == "wish" and
+               pop.text == WISH, "the black bubble at the wish toggle on the Front layer", lines)
+    closes = [first(found, "close", k=o.k) for o in opens]
+    expect(all(near(c.t - o.t, 0.5, 0.05) for o, c in zip(opens, closes)),
+           "closed with the detail, and by the toggle", lines)
+    expect(record(lines).get("ItemData.IsWishOnce") == "true", "the toggle is saved", lines)
+    again = probe.lines("item open\nframes 30\n")
+    expect(not events(again), "no hint in a later visit after a toggle", again)
+
+
+# ---- the feed
+
+
+# The field a record starts with.
+FIRST_FIELD = "PostData.IsOpenSharingView"
+
+
+class Journey:
+    """A script whose steps end each with a record: the lines of step i are the events printed
+    after the record of step i - 1, and the record after them."""
+
+    def __init__(self):
+        self.steps = []
+
+    def step(self, name, *commands):
+        self.steps.append((name, commands))
+        return self
+
+    def swipes(self, name, count, after="frames 10"):
+        for i in range(count):
+            self.step(f"{name} {i + 1}", "swipe", after)
+        return self
+
+    def script(self):
+        return "".join("\n".join(commands) + "\nrecord\n" for _, commands in self.steps)
+
+    def run(self, probe):
+        lines = probe.lines(self.script())
+        result, current, stored = [], [], {}
+        for line in lines:
+            key, _, value = line.partition(" ")
+            # A record ends at the next event or at the first field of the next record.
+            if stored and (line.startswith("t=") or key == FIRST_FIELD):
+                result.append((current, stored))
+                current, stored = [], {}
+            if line.startswith("t="):
+                current.append(Event(line))
+            else:
+                stored[key] = value
+        if stored:
+            result.append((current, stored))
+        expect(len(result) == len(self.steps), "one record per step", lines)
+        return {name: step for (name, _), step in zip(self.steps, result)}, lines
+
+
+def count_of(stored):
+    return int(stored["PostData.PostSwipeCountUntilOpenSharingView"])
+
+
+def opened_pops(found):
+    """(open, its pop) for each overlay opened in these events."""
+    pairs = []
+    for event in found:
+        if event.kind == "open":
+            pairs.append((event, first(found, "pop", k=event.k)))
+    return pairs
+
+
+def the_hint(steps, name, lines, layer, template, anchor, text, tracked=None):
+    """The one hint the step opens, with what it shows; the tracked event when one is named."""
+    found, _ = steps[name]
+    pairs = opened_pops(found)
+    expect(len(pairs) == 1, f"{name}: one hint opens", lines)
+    opened, pop = pairs[0]
+    expect(opened.layer == layer and pop is not None and pop.template == template and pop.anchor == anchor and
+           pop.text == text, f"{name}: the hint on {layer}, {template} at {anchor}: {text}", lines)
+    tracks = [e.event for e in all_of(found, "track")]
+    expect(tracks == ([tracked] if tracked else []), f"{name}: tracked {tracked}, not {tracks}", lines)
+    return opened
+
+
+def closes(steps, name, opened, lines):
+    found, _ = steps[name]
+    expect(first(found, "close", k=opened.k) is not None, f"{name}: closes overlay {opened.k}", lines)
+
+
+def nothing_opens(steps, name, lines):
+    found, _ = steps[name]
+    expect(not all_of(found, "open") and not all_of(found, "track"), f"{name}: no hint, nothing tracked", lines)
+
+
+def feed_journey():
+    journey = Journey()
+    journey.step("load", "load", "advance 17")
+    journey.step("first swipe", "swipe", "frames 10")
+    journey.swipes("no create", 2)
+    journey.step("create", "createbutton", "frames 10")
+    journey.step("notice", "notice open", "frames 10")
+    journey.step("reward", "activity load challenge", "frames 10")
+    journey.step("reward done", "activity open challenge", "frames 10")
+    journey.step("notice closed", "notice close", "frames 60")
+    journey.step("liked", "like post4", "frames 10")
+    journey.swipes("to profile", 4)
+    journey.swipes("profile up", 2)
+    journey.step("own profile", "profile open", "frames 10")
+    journey.swipes("to share", 5)
+    journey.step("share at 10", "advance 3.5")
+    journey.swipes("share", 4, "advance 3.5")
+    journey.step("share tapped", "swipe", "frames 30", "post tap", "frames 10")
+    journey.step("sharing", "share open", "frames 10")
+    # Past the buttons' 300 ms lock before the next click.
+    journey.step("captured", "share capture", "frames 30")
+    journey.step("item list", "share itemlist", "frames 10")
+    journey.step("sharing closed", "share close", "frames 30")
+    journey.swipes("to side menu", 5)
+    journey.step("side menu", "submenu open", "frames 30")
+    journey.swipes("after", 2)
+    return journey
+
+
+def check_feed(probe):
+    steps, lines = feed_journey().run(probe)
+    # The swipe hint: centred, shown 4 s of every 8 s until the first swipe.
+    found, _ = steps["load"]
+    pairs = opened_pops(found)
+    expect(len(pairs) == 1 and pairs[0][0].layer == "Back" and pairs[0][1].template == "centerPop" and
+           pairs[0][1].anchor == "-" and pairs[0][1].text == SWIPE, "the centred swipe hint at load", lines)
+    swipe = pairs[0][0]
+    rhythm = [(e.kind, round(e.t - swipe.t, 1)) for e in found if e.kind in ("hide", "show") and e.k == swipe.k]
+    expect([kind for kind, _ in rhythm] == ["hide", "show", "hide", "show"] and
+           all(near(at, want, 0.35) for (_, at), want in zip(rhythm, [4, 8, 12, 16])),
+           f"the swipe hint hides at 4 s and shows again every 8 s: {rhythm}", lines)
+    closes(steps, "first swipe", swipe, lines)
+    expect(count_of(steps["first swipe"][1]) == 1, "the first swipe is counted", lines)
+    # Until the create button is tapped the count stays at 1 and nothing more begins.
+    for name in ("no create 1", "no create 2"):
+        nothing_opens(steps, name, lines)
+        expect(count_of(steps[name][1]) == 1, f"{name}: the count stays at 1", lines)
+
+    notice = the_hint(steps, "create", lines, "Middle", "tailCenterWhitePop", "notice", NOTIFICATION,
+                      "ViewTutorialNotification")
+    closes(steps, "notice", notice, lines)
+    expect(steps["notice"][1]["PostData.IsOpenNoticeView"] == "true", "opening the screen from the hint is saved", lines)
+    toast = the_hint(steps, "reward", lines, "Back", "toastPop", "-", REWARD)
+    closes(steps, "reward done", toast, lines)
+    expect(steps["reward done"][1]["PostData.IsRewardActivitySelected"] == "true", "a challenge row ends the reward step",
+           lines)
+    # Back on the feed: the like hint at the current post's like button, ended by the like.
+    like = the_hint(steps, "notice closed", lines, "Back", "tailCenterBlackPop", "post4.like", LIKE)
+    closes(steps, "liked", like, lines)
+    expect(steps["liked"][1]["PostData.IsLikeOnce"] == "true", "the like ends the like step", lines)
+
+    # The profile hint at the fifth counted swipe, the count held while it is up.
+    for i in range(1, 4):
+        nothing_opens(steps, f"to profile {i}", lines)
+        expect(count_of(steps[f"to profile {i}"][1]) == 1 + i, f"swipe {i} after the like is counted", lines)
+    profile = the_hint(steps, "to profile 4", lines, "Middle", "tailCenterWhitePop", "profile", PROFILE,
+                       "ViewTutorialProfile")
+    expect(count_of(steps["to profile 4"][1]) == 5, "the profile hint opens at a count of 5", lines)
+    for name in ("profile up 1", "profile up 2"):
+        nothing_opens(steps, name, lines)
+        expect(count_of(steps[name][1]) == 5, f"{name}: no count while the profile hint is up", lines)
+    closes(steps, "own profile", profile, lines)
+    expect(steps["own profile"][1]["PostData.IsOpenProfileView"] == "true", "opening the own profile is saved", lines)
+
+    # The share hint for each swipe counted 10 to 15, 3 s each.
+    for i in range(1, 5):
+        nothing_opens(steps, f"to share {i}", lines)
+    share = the_hint(steps, "to share 5", lines, "Back", "centerPop", "-", SHARE, "ViewTutorialChange")
+    expect(count_of(steps["to share 5"][1]) == 10, "the share hint first at a count of 10", lines)
+    closed = first(steps["share at 10"][0], "close", k=share.k)
+    expect(closed is not None and near(closed.t - share.t, 3.0), "the share hint closes after 3 s", lines)
+    for i in range(1, 5):
+        opened = the_hint(steps, f"share {i}", lines, "Back", "centerPop", "-", SHARE, "ViewTutorialChange")
+        expect(count_of(steps[f"share {i}"][1]) == 10 + i, f"share {i}: at a count of {10 + i}", lines)
+        closed = first(steps[f"share {i}"][0], "close", k=opened.k)
+        expect(closed is not None and near(closed.t - opened.t, 3.0), f"share {i}: closes after 3 s", lines)
+    # At 15 the last one; a tap on the post closes it, and opening the sharing view then ends the step.
+    opened = the_hint(steps, "share tapped", lines, "Back", "centerPop", "-", SHARE, "ViewTutorialChange")
+    closed = first(steps["share tapped"][0], "close", k=opened.k)
+    expect(count_of(steps["share tapped"][1]) == 15 and closed is not None and near(closed.t - opened.t, 0.5, 0.05),
+           "a post tap closes the share hint", lines)
+    expect(steps["share tapped"][1]["PostData.IsOpenSharingView"] == "true", "the sharing view opened at 15 is saved",
+           lines)
+
+    # The sharing view: the capture hint, then the item-list hint.
+    capture = the_hint(steps, "sharing", lines, "Back", "tailCenterBlackPop", "capture", CAPTURE)
+    closes(steps, "captured", capture, lines)
+    item_list = the_hint(steps, "captured", lines, "Back", "tailCenterBlackPop", "itemlist", ITEM_LIST)
+    closes(steps, "item list", item_list, lines)
+    stored = steps["item list"][1]
+    expect(stored["PostData.IsClickShareButtonOnce"] == "true" and stored["PostData.IsLookUsingItemListOnce"] == "true",
+           "both sharing steps are saved", lines)
+
+    # The side-menu hint at the swipe that finds a count of 20, until the side menu opens.
+    for i in range(1, 5):
+        nothing_opens(steps, f"to side menu {i}", lines)
+    menu = the_hint(steps, "to side menu 5", lines, "Back", "tailTopPopWhite", "menu", SUB_MENU)
+    expect(count_of(steps["to side menu 5"][1]) == 20, "the side-menu hint at a count of 20", lines)
+    closes(steps, "side menu", menu, lines)
+    expect(steps["side menu"][1]["PostData.IsOpenSubMenu"] == "true", "opening the side menu is saved", lines)
+    for name in ("after 1", "after 2"):
+        nothing_opens(steps, name, lines)
+        expect(count_of(steps[name][1]) == 20, f"{name}: nothing is counted any more", lines)
+    tracks = [e.event for step in steps.values() for e in step[0] if e.kind == "track"]
+    expect(tracks.count("ViewTutorialNotification") == 1, "the notification hint is tracked once", lines)
+
+    # The next home visit over the same record shows none of the finished steps.
+    again = probe.lines("load\nadvance 2\nswipe\nframes 10\ncreatebutton\nframes 10\n")
+    expect(not events(again), "a finished journey shows nothing at the next visit", again)
+
+
+def check_feed_reward(probe):
+    # The create button tapped after the first swipe: the notification hint at that tap, tracked.
+    journey = Journey()
+    journey.step("load", "load", "frames 30", "swipe", "frames 10")
+    journey.step("create", "createbutton", "frames 10")
+    steps, lines = journey.run(probe)
+    the_hint(steps, "create", lines, "Middle", "tailCenterWhitePop", "notice", NOTIFICATION, "ViewTutorialNotification")
+    # The next visit: the notification hint as soon as the home has loaded, tracked no more.
+    journey = Journey()
+    journey.step("load", "load", "frames 30")
+    journey.step("notice", "notice open", "frames 10")
+    journey.step("no rows", "activity load none", "frames 10")
+    journey.step("closed", "notice close", "frames 60")
+    journey.step("tab", "tab", "frames 10")
+    journey.swipes("unliked", 3)
+    steps, lines = journey.run(probe)
+    notice = the_hint(steps, "load", lines, "Middle", "tailCenterWhitePop", "notice", NOTIFICATION)
+    closes(steps, "notice", notice, lines)
+    nothing_opens(steps, "no rows", lines)
+    expect(steps["no rows"][1]["PostData.IsRewardActivitySelected"] == "true",
+           "a list without challenge or achievement rows ends the reward step at once", lines)
+    # Back on the feed: the like hint on the post on screen; a tab change closes it.
+    like = the_hint(steps, "closed", lines, "Back", "tailCenterBlackPop", "post1.like", LIKE)
+    closes(steps, "tab", like, lines)
+    # Three swipes after the reward step end the like step without a like.
+    expect([steps[f"unliked {i}"][1]["PostData.IsLikeOnce"] for i in (1, 2, 3)] == ["false", "false", "true"],
+           "the third swipe after the reward step ends the like step", lines)
+
+
+def check_feed_tabs(probe):
+    # A tab change closes the swipe hint; a later visit shows it again until the first swipe.
+    journey = Journey()
+    journey.step("load", "load", "frames 30")
+    journey.step("tab", "tab", "frames 30")
+    journey.step("wait", "advance 9")
+    steps, lines = journey.run(probe)
+    swipe = the_hint(steps, "load", lines, "Back", "centerPop", "-", SWIPE)
+    closes(steps, "tab", swipe, lines)
+    nothing_opens(steps, "wait", lines)
+    expect(not all_of(steps["wait"][0], "show"), "a closed swipe hint does not come back", lines)
+    # Disposal closes the hint at once and ends the rhythm; it saves nothing.
+    journey = Journey()
+    journey.step("load", "load", "frames 30")
+    journey.step("dispose", "dispose", "advance 9")
+    journey.step("swipe", "swipe", "frames 10")
+    steps, lines = journey.run(probe)
+    swipe = the_hint(steps, "load", lines, "Back", "centerPop", "-", SWIPE)
+    found, _ = steps["dispose"]
+    expect([e.kind for e in found] == ["close"], "disposal closes the swipe hint, and nothing follows", lines)
+    nothing_opens(steps, "swipe", lines)
+
+
+def check_sharing(probe):
+    # A shop post's sharing view has no capture hint: the item-list hint at once; another post's
+    # view has the capture hint, closed with the view.
+    journey = Journey()
+    journey.step("shop post", "share open shop", "frames 10")
+    journey.step("closed", "share close", "frames 30")
+    journey.step("post", "share open", "frames 10")
+    journey.step("post closed", "share close", "frames 30")
+    steps, lines = journey.run(probe)
+    item_list = the_hint(steps, "shop post", lines, "Back", "tailCenterBlackPop", "itemlist", ITEM_LIST)
+    closes(steps, "closed", item_list, lines)
+    capture = the_hint(steps, "post", lines, "Back", "tailCenterBlackPop", "capture", CAPTURE)
+    closes(steps, "post closed", capture, lines)
+    stored = steps["post closed"][1]
+    expect(stored["PostData.IsClickShareButtonOnce"] == "false" and stored["PostData.IsLookUsingItemListOnce"] == "false",
+           "closing the view ends no sharing step", lines)
+
+
+# ---- the script
+
+
+def check_lines(probe):
+    bad = ["shop spin", "shop confirmclose", "chat voice", "chat sing", "item open sideways", "item wish",
+           "notice open now", "activity load gifts", "activity open", "current post0", "current post31",
+           "like nobody", "share open theirs", "share capture", "profile close", "submenu shut", "post swipe",
+           "frames -1", "advance x", "dance"]
+    for line in bad:
+        result = probe.run("frames 1\n" + line + "\n")
+        err = result.stderr.decode().splitlines()
+        expect(result.returncode == 2 and len(err) == 1 and "line 2" in err[0],
+               f"{line!r}: exit {result.returncode}, stderr {err}", err)
+    result = probe.run("", "--screen")
+    expect(result.returncode == 2, "the hints scene takes no options", [result.stderr.decode()])
+    helped = subprocess.run([str(probe.bin / "tutorialprobe"), "--help"], capture_output=True)
+    text = helped.stdout.decode()
+    expect(helped.returncode == 0 and "Scene hints" in text and "t=T pop K TEMPLATE ANCHOR TEXT" in text,
+           "--help tells the hints scene", [text])
+
+
+def main():
+    bin_dir, part = sys.argv[1], sys.argv[2]
+    checks = {
+        "shoppanel": check_shop_panel, "shopgauge": check_shop_gauge, "shopclose": check_shop_close,
+        "feed": check_feed, "feedreward": check_feed_reward, "feedtabs": check_feed_tabs, "sharing": check_sharing,
+        "chat": check_chat, "item": check_item, "lines": check_lines,
+    }
+    if part not in checks:
+        fail(f"no part {part}")
+    with tempfile.TemporaryDirectory() as root:
+        checks[part](Probe(bin_dir, Path(root) / "data"))
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
