@@ -53,7 +53,11 @@ Engine::Task<TutorialOverlayPopup*> PostCreateTutorialPresenter::OpenOverlay(Lay
     } catch (const std::exception& error) {
         Engine::Debug::LogWarning(std::string("The post-creation hint did not open: ") + error.what());
     }
-    if (!*live) co_return nullptr;
+    if (!*live) {
+        // Nobody is left to close one that the presenter does not hold.
+        if (overlay && !keep && !overlay->Closed()) overlay->Dispose();
+        co_return nullptr;
+    }
     if (overlay && (overlay->Closed() || disposable->IsDisposed())) {
         if (!keep && !overlay->Closed()) overlay->Dispose();
         overlay = nullptr;
@@ -105,7 +109,8 @@ Engine::Task<AbstractSubLayer*> PostCreateTutorialPresenter::ShowPostCreateTutor
         co_return nullptr;
     }
     if (!*live) co_return nullptr;
-    if (!button || !CanShow()) {
+    // Gone, or tapped during the wait: no longer due.
+    if (!button || !CanShow() || model->IsClickCreateButtonPostOnce()) {
         openingPostCreate = false;
         co_return nullptr;
     }

@@ -24,6 +24,8 @@
 #include "engine/ui/EventSystem.h"
 #include "tests/app/tracking/StartTrackers.h"
 #include "tests/app/tutorial/PostCreateTutorialFixture.h"
+#include "tests/support/screen/NativeTextPictures.h"
+#include "tests/support/screen/ScreenText.h"
 
 namespace PostCreateFinishTutorialTesting {
 
@@ -381,6 +383,14 @@ TEST_F(PostCreateFinishTutorialTest, EachTapOnTheDisabledPostButtonShowsItsOwnRe
     clock.AdvanceFrames(3);
     clock.AdvanceSeconds(1);
     EXPECT_EQ(OverlayCount(), 0);
+    // A reminder outliving the presenter still ends on its own time.
+    CoordConfirm* another = OpenConfirm();
+    ASSERT_NE(another, nullptr);
+    presenter->ShowNotPostMessage(another).Forget();
+    presenter.reset();
+    clock.AdvanceFrames(3);
+    clock.AdvanceSeconds(3.5);
+    EXPECT_EQ(OverlayCount(), 0);
 }
 
 // ---- the avatar list and the post dialog
@@ -433,6 +443,25 @@ TEST_F(PostCreateFinishTutorialTest, ThePostDialogShowsItsBubbleAtEveryOpeningAn
     dialog->Dispose();
     clock.Advance();
     EXPECT_FALSE(bubble);
+}
+
+class PostCreateFinishPictureTest : public ScreenText::ViewPictures<FinishTutorialFixture> {
+protected:
+    PostCreateFinishPictureTest() : ViewPictures("postcreatefinish_") {}
+};
+
+TEST_F(PostCreateFinishPictureTest, TheHashtagHintAndTheDecorationListsBubbleAreDrawnWithTheirTexts) {
+    SetPosts(2);
+    CoordConfirm* screen = OpenConfirm();
+    ASSERT_NE(screen, nullptr);
+    StartHint(screen, nullptr, false, false, 1);
+    ASSERT_NE(Hint(), nullptr);
+    EXPECT_TRUE(ScreenText::Shows(Shot("hashtag"), {PostCreateTutorialPresenter::HashTagText}));
+
+    presenter->SetupPostConfirmDecoListTutorial(screen, Engine::Rect{0, 0, 10, 10}).Forget();
+    clock.AdvanceFrames(3);
+    ASSERT_NE(Hint(), nullptr);
+    EXPECT_TRUE(ScreenText::Shows(Shot("decolist"), {"表示順の入れ替えと", "ロックができます"}));
 }
 
 }  // namespace PostCreateFinishTutorialTesting

@@ -54,7 +54,10 @@ protected:
 
     // A UI rectangle standing for a button the hints point at.
     Engine::RectTransform* NewAnchor(const std::string& name) {
-        Engine::GameObject* object = Engine::GameObject::CreateUI(name, canvasRoot->transform());
+        // On a layer's content, where the app's buttons are.
+        Engine::RectTransform* content = layers->GetContentTransform(LayerType::Back);
+        Engine::GameObject* object =
+            Engine::GameObject::CreateUI(name, content ? static_cast<Engine::Transform*>(content) : canvasRoot->transform());
         return object->GetComponent<Engine::RectTransform>();
     }
 

@@ -4,6 +4,8 @@
 
 #include "engine/rx/Subjects.h"
 #include "tests/app/tutorial/PostCreateTutorialFixture.h"
+#include "tests/support/screen/NativeTextPictures.h"
+#include "tests/support/screen/ScreenText.h"
 
 namespace PostCreateTutorialTesting {
 
@@ -93,14 +95,22 @@ TEST_F(PostCreateTutorialPresenterTest, NoBubbleWithoutTheButtonOrOnceTheButtonW
     }
 }
 
-TEST_F(PostCreateTutorialPresenterTest, AButtonGoneDuringTheWaitShowsAndRecordsNothing) {
+TEST_F(PostCreateTutorialPresenterTest, AButtonGoneOrTappedDuringTheWaitShowsNothing) {
     Engine::RectTransform* button = NewAnchor("CreateButton");
     presenter->SetupPostCreateTutorial(swipes, button);
     Swipe();
     Engine::Object::Destroy(button->gameObject());
     clock.AdvanceSeconds(1);
     EXPECT_EQ(OverlayCount(), 0);
-    EXPECT_FALSE(model->IsClickCreateButtonPostOnce());
+    EXPECT_FALSE(model->IsClickCreateButtonPostOnce()) << "nothing recorded";
+
+    // The menu opened within the fifth of a second: the bubble would only stand over it.
+    Engine::RectTransform* next = NewAnchor("CreateButton");
+    presenter->SetupPostCreateTutorial(swipes, next);
+    clock.AdvanceSeconds(0.1);
+    presenter->OnOpenPostCreateMenu();
+    clock.AdvanceSeconds(1);
+    EXPECT_EQ(OverlayCount(), 0);
 }
 
 TEST_F(PostCreateTutorialPresenterTest, TheNewPostMenuClosesTheBubbleAndShowsItsPanelAtEveryOpeningUntilTheFirstPost) {
@@ -206,6 +216,31 @@ TEST_F(PostCreateTutorialPresenterTest, DisposingClosesItsHintsAtOnceAndEndsTheS
     presenter.reset();
     clock.AdvanceSeconds(1);
     EXPECT_EQ(OverlayCount(), 0);
+}
+
+}  // namespace PostCreateTutorialTesting
+
+namespace PostCreateTutorialTesting {
+
+class PostCreateTutorialPictureTest : public ScreenText::ViewPictures<PostCreateTutorialFixture> {
+protected:
+    PostCreateTutorialPictureTest() : ViewPictures("postcreatetutorial_") {}
+};
+
+TEST_F(PostCreateTutorialPictureTest, TheCreateButtonAndCustomiseBubblesAreDrawnWithTheirTexts) {
+    Engine::Rx::Subject<Engine::Rx::Unit> swipes;
+    Engine::RectTransform* button = NewAnchor("CreateButton");
+    button->SetAnchoredPosition({0, -500});
+    model->IncrementPostSwipeCountUntilCreatePost();
+    presenter->SetupPostCreateTutorial(swipes, button);
+    clock.AdvanceSeconds(0.3);
+    ASSERT_NE(presenter->PostCreateTutorialLayer(), nullptr);
+    EXPECT_TRUE(ScreenText::Shows(Shot("create"), {PostCreateTutorialPresenter::CreateButtonText}));
+
+    Engine::RectTransform* custom = NewAnchor("CustomButton");
+    custom->SetAnchoredPosition({0, 300});
+    ASSERT_NE(Settle(presenter->SetupChoiceTutorial(custom)), nullptr);
+    EXPECT_TRUE(ScreenText::Shows(Shot("choice"), {PostCreateTutorialPresenter::ChoiceCustomText}));
 }
 
 }  // namespace PostCreateTutorialTesting
