@@ -215,7 +215,7 @@ void HomeScene::WireFeedTutorials(Post::PostThumbPresenter& main, Home::Presente
     if (!viewModel.IsSwipePostFirst()) viewTutorial->ShowPostSwipeTutorial(swipes, tabChanges).Forget();
     // 2.
     if (!createModel.IsClickCreateButtonPostOnce())
-        createTutorial->SetupPostCreateTutorial(swipes, RectOf(home.GetPostCreateButtonRect()));
+        createTutorial->SetupPostCreateTutorial(swipes.AsUnitObservable(), home.GetPostCreateButtonRect());
     // 3.
     if (!viewModel.IsRewardActivitySelected()) {
         if (Notification::Presenter* notices = NotificationPresenter()) {

@@ -164,8 +164,8 @@ void CoordFinishPresenter::SetupPostSide(UI::CoordConfirm& view, const std::shar
     if (tutorial && !isCollab) {
         const AvatarPtr& current = m.Avatar().CurrentMyAvatarData();
         Dragger* mover = current ? view.GetDragger(current->AvatarId) : nullptr;
-        view.DisablePostButtonAddClickAction([living, tutorial] {
-            if (*living) tutorial->ShowNotPostMessage();
+        view.DisablePostButtonAddClickAction([living, tutorial, viewRef] {
+            if (*living) tutorial->ShowNotPostMessage(viewRef.Get()).Forget();
         });
         tutorial
             ->SetupPostConfirmTutorial(&view, mover, services.initShopData != nullptr, services.isSecondAvatarTutorial,

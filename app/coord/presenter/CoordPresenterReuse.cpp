@@ -273,7 +273,7 @@ Engine::Task<bool> CoordPresenter::OpenCoordAI(std::shared_ptr<bool> alive, Coor
     Model& model = *self->args.model;
     if (model.IsSolo() && self->args.tutorialPresenter) {
         Engine::ObjectRef<UI::CoordAI> panelRef(panel);
-        auto awaited26 = self->args.tutorialPresenter->SetupChoiceTutorial(panel->CustomButtonPos());
+        auto awaited26 = self->args.tutorialPresenter->SetupChoiceTutorial(panel->customButtonPos.Get());
         AbstractSubLayer* popup = co_await awaited26;
         if (!*alive || self->disposed) co_return true;
         if (popup) {

@@ -318,7 +318,7 @@ Stamp::Presenter& CoordScene::StampList() {
 
 Tutorial::PostCreateTutorialPresenter& CoordScene::Tutorial() {
     return Lazy(tutorialCache, SceneId(), [this] {
-        return std::make_unique<Tutorial::PostCreateTutorialPresenter>(&model->Tutorial());
+        return std::make_unique<Tutorial::PostCreateTutorialPresenter>(SceneId(), model->Tutorial(), *Layer());
     });
 }
 

@@ -17,6 +17,7 @@
 #include "proto/post_enum.pb.h"
 
 namespace Engine {
+class RectTransform;
 class Texture;
 }
 
@@ -72,6 +73,8 @@ public:
     // Adding is offered only below 20 tags.
     virtual void SetCaptionTag(const std::vector<std::string>& tags) = 0;
     virtual bool ShouldSaveAvatar() const = 0;
+    // The anchor of the post button's hint; may be null.
+    virtual Engine::RectTransform* SaveTutorialPosRectTransform() const = 0;
     virtual Engine::Rx::Observable<Engine::Rx::Unit> EditCaptionBodyObservable() = 0;
     virtual Engine::Rx::Observable<Engine::Rx::Unit> AddCaptionTagObservable() = 0;
     virtual Engine::Rx::Observable<std::string> DeleteCaptionTagObservable() = 0;

@@ -339,7 +339,8 @@ CoordConfirm* BuildCoordConfirm(Engine::Transform* parent) {
     view->decoSwiperScroll = Engine::ObjectRef<SwiperScrollRect>(decoSwiper);
     if (mode) {
         mode->gameObject()->SetName("coordConfirmMode");
-        if (Engine::Transform* layerButton = mode->transform()->Find("layerModeBtn"))
+        // The button sits deeper than the panel's own children.
+        if (ExButton* layerButton = mode->layerModeBtn.Get())
             view->layerModeChangeButtonPos = RectOfConfirmTemplate(layerButton->gameObject());
     }
     if (decoSwiper) view->decoListTutorialPos = RectOfConfirmTemplate(decoSwiper->gameObject());

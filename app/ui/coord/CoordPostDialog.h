@@ -110,7 +110,7 @@ public:
     void SetCaptionBody(const std::string& text) override;
     void SetCaptionTag(const std::vector<std::string>& tags) override;
     bool ShouldSaveAvatar() const override;
-    Engine::RectTransform* SaveTutorialPosRectTransform() const { return saveTutorialPosRectTransform.Get(); }
+    Engine::RectTransform* SaveTutorialPosRectTransform() const override { return saveTutorialPosRectTransform.Get(); }
     Engine::Rx::Observable<Engine::Rx::Unit> EditCaptionBodyObservable() override { return editCaptionBodySubject; }
     Engine::Rx::Observable<Engine::Rx::Unit> AddCaptionTagObservable() override { return addCaptionTagSubject; }
     Engine::Rx::Observable<std::string> DeleteCaptionTagObservable() override { return deleteCaptionTagSubject; }

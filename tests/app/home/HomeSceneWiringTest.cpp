@@ -202,7 +202,8 @@ TEST_F(HomeSceneWiringTest, AfterTheFirstSwipeTheCounterWaitsForTheCreateButtonA
         int likes;
         int counted;
     };
-    for (const Case& c : {Case{"neither", false, 0, 1}, Case{"no create tap", false, 1, 1},
+    // Without a tap, the second swipe dismisses the create button's bubble, which counts as one.
+    for (const Case& c : {Case{"neither", false, 0, 1}, Case{"no create tap", false, 1, 2},
                           Case{"no like", true, 0, 1}, Case{"both", true, 1, 3}}) {
         SCOPED_TRACE(c.name);
         HomeScene& home = LoadWithTutorial([&c](PostData& data, bool& created) {

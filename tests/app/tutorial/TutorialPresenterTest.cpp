@@ -53,15 +53,13 @@ protected:
     Tamsine::LayerHandler* layer = nullptr;
 };
 
-TEST_F(TutorialPresenterTest, TheNewPostHooksAreRecordedAndTheMenuOpeningIsStored) {
+TEST_F(TutorialPresenterTest, TheNewPostHooksAreRecordedAndTheMenuOpeningCountsAsTheButtonsTap) {
     const auto id = Engine::Guid::NewGuid();
     Tamsine::Tutorial::PostCreateTutorialPresenter create(id, bundle->PostCreateModel(), *layer);
     EXPECT_EQ(create.Id(), id);
     create.OnOpenPostCreateMenu();
-    auto menu = create.SetupPostCreateMenuTutorial();
-    ASSERT_TRUE(menu.IsCompleted());
-    EXPECT_EQ(menu.Result(), nullptr);
-    EXPECT_TRUE(bundle->PostCreateModel().IsOpenPostCreateMenuOnce());
+    create.SetupPostCreateMenuTutorial().Forget();
+    EXPECT_TRUE(bundle->PostCreateModel().IsClickCreateButtonPostOnce());
     EXPECT_EQ(create.Calls(), (Strings{"OnOpenPostCreateMenu", "SetupPostCreateMenuTutorial"}));
 }
 

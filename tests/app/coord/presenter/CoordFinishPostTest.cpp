@@ -328,12 +328,12 @@ TEST_F(CoordFinishPostTest, AMixOrMashUpGetsNoTutorialAndThePreviewNamesItsKind)
         finish.reset();
         presenter.reset();
         model.reset();
-        tutorial = Tamsine::Tutorial::PostCreateTutorialPresenter();
+        const std::size_t before = tutorial.Calls().size();
         OpenFinish(NewPostType::Avatar, [&] {
             if (c.source == 1) model->mixInfo = Tamsine::Coord::Define::CoordSceneParam{};
             if (c.source == 2) model->mashupInfo = Tamsine::Coord::Define::CoordSceneParam{};
         });
-        EXPECT_EQ(tutorial.Calls().size(), c.tutorials);
+        EXPECT_EQ(tutorial.Calls().size() - before, c.tutorials);
         auto previewing = finish->OpenPostPreviewAsync();
         ASSERT_TRUE(Settle([&] { return previewing.IsCompleted(); }));
         auto* preview = layers->GetFirst<Tamsine::UI::CoordPostPreview>(LayerType::Middle, SubLayerType::CoordPostPreview);
