@@ -1,5 +1,6 @@
 #include "app/tutorial/PostCreateTutorialPresenter.h"
 
+#include "app/tutorial/PostCreateAvatarSceneTutorial.h"
 #include "app/tutorial/PostCreateTutorialModel.h"
 
 #include "engine/rx/Observable.h"
@@ -7,9 +8,32 @@
 
 namespace Tamsine::Tutorial {
 
-Engine::Task<void> PostCreateTutorialPresenter::SetupAvatarSceneTutorialAsync(UI::ICoordList*, bool, bool,
-                                                                              Engine::CancellationToken) {
-    return Engine::Tasks::CompletedTask();
+PostCreateTutorialPresenter::PostCreateTutorialPresenter(PostCreateTutorialModel* model) : model(model) {}
+
+PostCreateTutorialPresenter::PostCreateTutorialPresenter(Engine::Guid id, PostCreateTutorialModel& model,
+                                                         LayerHandler& layerHandler)
+    : id(id), model(&model), layerHandler(&layerHandler) {}
+
+PostCreateTutorialPresenter::~PostCreateTutorialPresenter() {
+    if (disposable) Dispose();
+}
+
+PostCreateTutorialPresenter::PostCreateTutorialPresenter(PostCreateTutorialPresenter&&) noexcept = default;
+PostCreateTutorialPresenter& PostCreateTutorialPresenter::operator=(PostCreateTutorialPresenter&&) noexcept = default;
+
+void PostCreateTutorialPresenter::Dispose() {
+    disposable->Dispose();
+    avatarSceneDisposable->Dispose();
+}
+
+Engine::Task<void> PostCreateTutorialPresenter::SetupAvatarSceneTutorialAsync(UI::ICoordList* coordList, bool isIntro,
+                                                                              bool isSecondAvatarTutorial,
+                                                                              Engine::CancellationToken cancellationToken) {
+    if (!model || !layerHandler) return Engine::Tasks::CompletedTask();
+    if (!avatarScene)
+        avatarScene = std::make_unique<PostCreateAvatarSceneTutorial>(*model, *layerHandler, disposable,
+                                                                      avatarSceneDisposable);
+    return avatarScene->SetupAvatarSceneTutorialAsync(coordList, isIntro, isSecondAvatarTutorial, cancellationToken);
 }
 
 Engine::Task<AbstractSubLayer*> PostCreateTutorialPresenter::SetupMultiPostCreateMenuTutorial() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Guid.h"
 #include "engine/core/Rect.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
@@ -25,18 +26,22 @@ class ICoordPostDialog;
 
 namespace Tamsine::Tutorial {
 
+class PostCreateAvatarSceneTutorial;
 class PostCreateTutorialModel;
 
 // The post-creation tutorial's hooks in the outfit editor. Every hook is optional for the
-// editing flow: it shows an overlay or pop-up at most, and the flow goes on without it. This
-// form shows none: each hook ends at once, and the ones that give an overlay give none.
+// editing flow: it shows an overlay or pop-up at most, and the flow goes on without it. Only the
+// item list's steps show hints so far (given a model and a layer facade); every other hook ends
+// at once, and the ones that give an overlay give none.
 class PostCreateTutorialPresenter {
 public:
     // The model may be null.
-    explicit PostCreateTutorialPresenter(PostCreateTutorialModel* model = nullptr) : model(model) {}
+    explicit PostCreateTutorialPresenter(PostCreateTutorialModel* model = nullptr);
     // The home scene's, with its id.
-    PostCreateTutorialPresenter(Engine::Guid id, PostCreateTutorialModel& model, LayerHandler& layerHandler)
-        : id(id), model(&model), layerHandler(&layerHandler) {}
+    PostCreateTutorialPresenter(Engine::Guid id, PostCreateTutorialModel& model, LayerHandler& layerHandler);
+    ~PostCreateTutorialPresenter();
+    PostCreateTutorialPresenter(PostCreateTutorialPresenter&&) noexcept;
+    PostCreateTutorialPresenter& operator=(PostCreateTutorialPresenter&&) noexcept;
 
     const Engine::Guid& Id() const { return id; }
 
@@ -71,11 +76,17 @@ public:
 
     PostCreateTutorialModel* Model() const { return model; }
 
+    // Ends every subscription and closes every hint it holds at once.
+    void Dispose();
+
 private:
     Engine::Guid id;
     PostCreateTutorialModel* model;
     LayerHandler* layerHandler = nullptr;
     std::vector<std::string> calls;
+    std::shared_ptr<Engine::CompositeDisposable> disposable = std::make_shared<Engine::CompositeDisposable>();
+    std::shared_ptr<Engine::CompositeDisposable> avatarSceneDisposable = std::make_shared<Engine::CompositeDisposable>();
+    std::unique_ptr<PostCreateAvatarSceneTutorial> avatarScene;
 };
 
 }  // namespace Tamsine::Tutorial
