@@ -5,6 +5,7 @@
 
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
+#include "app/tutorial/PostCreateAvatarSceneTutorial.h"
 #include "app/tutorial/PostCreateTutorialModel.h"
 #include "app/ui/layer/LayerHandler.h"
 #include "app/ui/tutorial/TutorialOverlayPopup.h"
@@ -189,9 +190,14 @@ void PostCreateTutorialPresenter::OnCustomAvatarFromChoiceView() {
 
 // ---- the item list
 
-Engine::Task<void> PostCreateTutorialPresenter::SetupAvatarSceneTutorialAsync(UI::ICoordList*, bool, bool,
-                                                                              Engine::CancellationToken) {
-    return Engine::Tasks::CompletedTask();
+Engine::Task<void> PostCreateTutorialPresenter::SetupAvatarSceneTutorialAsync(UI::ICoordList* coordList, bool isIntro,
+                                                                              bool isSecondAvatarTutorial,
+                                                                              Engine::CancellationToken cancellationToken) {
+    if (!model || !layerHandler) return Engine::Tasks::CompletedTask();
+    if (!avatarScene)
+        avatarScene = std::make_unique<PostCreateAvatarSceneTutorial>(*model, *layerHandler, disposable,
+                                                                      avatarSceneDisposable);
+    return avatarScene->SetupAvatarSceneTutorialAsync(coordList, isIntro, isSecondAvatarTutorial, cancellationToken);
 }
 
 void PostCreateTutorialPresenter::Dispose() {

@@ -12,10 +12,16 @@
 #include "app/ui/coord/CoordListUsingItemGroup.h"
 #include "app/coord/model/Model.h"
 #include "engine/rx/Observable.h"
+#include "engine/rx/ReactiveProperty.h"
 #include "proto/item_enum.pb.h"
 
 namespace Engine {
+class RectTransform;
 class Texture;
+}  // namespace Engine
+
+namespace Tamsine {
+class AbstractSubLayer;
 }
 
 namespace Tamsine::Coord {
@@ -113,6 +119,18 @@ public:
     virtual Engine::Rx::Observable<bool> IsSwipeProcessingObs() = 0;
     // Item ids shown in the grid.
     virtual Engine::Rx::Observable<std::vector<std::string>> OnViewItemObservable() = 0;
+
+    // The category shown now.
+    virtual const Engine::Rx::ReadOnlyReactiveProperty<pb::ItemCategory>& CategoryRp() const = 0;
+    // Where the tutorial's bubbles point; each may be missing.
+    virtual Engine::RectTransform* CategoryTabPos() const = 0;
+    virtual Engine::RectTransform* AccessoryListPos() const = 0;
+    virtual Engine::RectTransform* TranslateButtonPos() const = 0;
+    virtual Engine::RectTransform* FinishButtonPos() const = 0;
+    virtual Engine::RectTransform* ItemSelectTutorialPos() const = 0;
+    virtual Engine::RectTransform* ChangeAvatarTutorialPos() const = 0;
+    // The screen itself: its closing stream, its drawing switch and its object's life.
+    virtual AbstractSubLayer& SubLayer() = 0;
 };
 
 }  // namespace Tamsine::UI

@@ -164,7 +164,14 @@ public:
     Engine::Rx::Observable<bool> IsSwipeProcessingObs() override { return isSwipeProcessingSubject; }
     Engine::Rx::Observable<std::vector<std::string>> OnViewItemObservable() override { return onViewItemSubject; }
 
-    const Engine::Rx::ReactiveProperty<pb::ItemCategory>& CategoryRp() const { return categoryRp; }
+    const Engine::Rx::ReadOnlyReactiveProperty<pb::ItemCategory>& CategoryRp() const override { return categoryRp; }
+    Engine::RectTransform* CategoryTabPos() const override { return categoryTabPos.Get(); }
+    Engine::RectTransform* AccessoryListPos() const override { return accessoryListPos.Get(); }
+    Engine::RectTransform* TranslateButtonPos() const override { return translateButtonPos.Get(); }
+    Engine::RectTransform* FinishButtonPos() const override { return finishButtonPos.Get(); }
+    Engine::RectTransform* ItemSelectTutorialPos() const override { return itemSelectTutorialPos.Get(); }
+    Engine::RectTransform* ChangeAvatarTutorialPos() const override { return changeAvatarTutorialPos.Get(); }
+    AbstractSubLayer& SubLayer() override { return *this; }
     CoordListHeaderGroup* HeaderGroup() const;
     CoordListLeftSideMenu* LeftSideMenu() const;
     CoordListRightSideMenu* RightSideMenu() const;

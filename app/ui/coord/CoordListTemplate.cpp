@@ -216,7 +216,16 @@ void BuildCategoryBarOfCoordList(CoordList& view, Transform* panel) {
     bar->categoryIconPrefab = Engine::Template<GameObject>(&BuildCategoryIconOfCoordList);
     bar->iconSpriteHolder = CategoryIconsOfCoordList();
     view.categoryLayout = bar;
-    view.categoryTabPos = RectOfCoordList(barObject);
+    // The category hint points at the middle of the bar's top edge: its bubble, wider than a tab,
+    // stays on the screen above the bar.
+    GameObject* tabHint = GameObject::CreateUI("categoryTabPos", barObject->transform());
+    Engine::RectTransform* tabHintRect = RectOfCoordList(tabHint);
+    tabHintRect->SetAnchorMin({0.5f, 1});
+    tabHintRect->SetAnchorMax({0.5f, 1});
+    tabHintRect->SetPivot({0.5f, 0.5f});
+    tabHintRect->SetSizeDelta({0, 0});
+    tabHintRect->SetAnchoredPosition({0, 0});
+    view.categoryTabPos = tabHintRect;
 }
 
 void BuildGridOfCoordList(CoordList& view, Transform* panel) {
@@ -241,7 +250,16 @@ void BuildGridOfCoordList(CoordList& view, Transform* panel) {
         [](Transform* parent) { return BuildTileOfCoordList<CoordListItem>(parent, CoordListTemplate::CellSize); });
     view.listLayout = layout;
     view.layoutGroupGrid = grid;
-    view.itemSelectTutorialPos = RectOfCoordList(gridObject);
+    // The item-select hint points into the grid from the middle of its top edge, so that its
+    // bubble, wider than a cell, stays on the screen.
+    GameObject* selectHint = GameObject::CreateUI("itemSelectTutorialPos", gridObject->transform());
+    Engine::RectTransform* selectHintRect = RectOfCoordList(selectHint);
+    selectHintRect->SetAnchorMin({0.5f, 1});
+    selectHintRect->SetAnchorMax({0.5f, 1});
+    selectHintRect->SetPivot({0.5f, 0.5f});
+    selectHintRect->SetSizeDelta({0, 0});
+    selectHintRect->SetAnchoredPosition({0, -40});
+    view.itemSelectTutorialPos = selectHintRect;
 
     // The header rows ride at the top of the grid's content, above the first row of cells.
     GameObject* header = GameObject::CreateUI("coordListHeaderGroup", content->transform());

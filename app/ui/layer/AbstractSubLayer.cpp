@@ -113,6 +113,7 @@ const std::vector<Engine::ObjectRef<Engine::GraphicRaycaster>>& AbstractSubLayer
 }
 
 void AbstractSubLayer::OnNoticeCanBeHidden(bool canHidden) {
+    drawingEnabled = !canHidden;
     if (Engine::Canvas* own = GetCanvas()) own->SetEnabled(!canHidden);
 }
 

@@ -65,6 +65,10 @@ public:
     // The runner's transition; completed at once before the screen has opened.
     Engine::Task<void> Transition(TransitionType type, bool open);
 
+    // The screen's drawing switch: off while the layer stack says a full screen lies above it,
+    // whether or not the screen has a canvas of its own to turn off.
+    bool DrawingEnabled() const { return drawingEnabled; }
+
     // Closes the screen at once, without transition or sound.
     virtual void Dispose();
 
@@ -94,6 +98,7 @@ private:
     Engine::ObjectRef<Engine::Canvas> canvas;
     bool raycastersLookedUp = false;
     std::vector<Engine::ObjectRef<Engine::GraphicRaycaster>> raycasters;
+    bool drawingEnabled = true;
 };
 
 }  // namespace Tamsine

@@ -28,7 +28,8 @@ constexpr Look WhiteLook{{1, 1, 1, 1}, {0.16f, 0.16f, 0.2f, 1}};
 constexpr Look AccentLook{{1, 0.36f, 0.54f, 1}, {1, 1, 1, 1}};
 
 constexpr Engine::Vector2 TailPopBodySize{600, 190};
-// Tall enough for five lines of text: the feed's swipe hint has four and a blank one.
+// Tall enough for five lines of text: the feed's swipe hint has four and a blank one, the item
+// list's banners four.
 constexpr Engine::Vector2 FixedPopBodySize{640, 240};
 constexpr float TailSide = 30;
 // Half the diagonal of the tail's square turned on its corner: the tip's distance from its centre.
