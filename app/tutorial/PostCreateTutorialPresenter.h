@@ -10,6 +10,75 @@
 #include "engine/core/Object.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Observable.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
+
+namespace Engine {
+class RectTransform;
+}
+
+namespace Tamsine {
+class AbstractSubLayer;
+class Dragger;
+class LayerHandler;
+enum class LayerType : std::int32_t;
+namespace UI {
+class CoordConfirm;
+class ICoordList;
+class ICoordPostDialog;
+namespace Avatar {
+class AvatarSelectListView;
+}
+namespace Tutorial {
+class TutorialOverlayPopup;
+}
+}  // namespace UI
+}  // namespace Tamsine
+
+namespace Tamsine::Tutorial {
+
+class PostCreateAvatarSceneTutorial;
+class PostCreateTutorialModel;
+
+// The hints that lead a new user from the home feed to a first published post: the create
+// button, the new-post menus, the choice view, the outfit editor's item list and the finish
+// screen. The screens call one hook at the moment a hint may be due; the presenter decides only
+// whether it is, shows it on an overlay of its own and records the step. It never steers the flow:
+// a hint that cannot show is simply absent. One per scene; main thread.
+//
+// Built without a model or a layer facade, every hook shows nothing.
+class PostCreateTutorialPresenter {
+public:
+    static constexpr const char* CreateButtonText = "新しいコーデを作成します";
+    static constexpr const char* ChoiceCustomText = "選択中のコーデをより細かくカスタムできます";
+    static constexpr const char* AvatarMoveText = "GLIMMは移動や反転\n拡大、回転の操作ができます";
+    static constexpr const char* AddAvatarText = "GLIMMを追加できます";
+    static constexpr const char* TwoAvatarPostText = "ふたりの配置が決まったら\nコーデを投稿しましょう";
+    static constexpr const char* StampText = "スタンプを使ってデコレーションしましょう";
+    static constexpr const char* DecoTextText = "テキストを追加できます";
+    static constexpr const char* HashTagText = "ハッシュタグでコーデが見つかりやすくなります";
+    static constexpr const char* LayerModeText = "レイヤーを使った操作に切り替えられます";
+    static constexpr const char* FinishCoordText = "コーデが完成したら次へ";
+    static constexpr const char* DecoListText = "表示順の入れ替えと\nロックができます";
+    static constexpr const char* NotPostText = "GLIMMをふたり配置しましょう";
+    static constexpr const char* SelectAddAvatarText = "追加するGLIMMを選択できます";
+    static constexpr const char* PostDialogText = "コーデを投稿しましょう";
+
+    static constexpr double CreateButtonDelaySeconds = 0.2;
+    static constexpr double PostConfirmShowSeconds = 6.0;
+    static constexpr double AvatarMoveShowSeconds = 6.0;
+    static constexpr double DecoListShowSeconds = 6.0;
+    static constexpr double NotPostShowSeconds = 3.0;
+
+    // Shows nothing; for editors run without the tutorial.
+    explicit PostCreateTutorialPresenter(PostCreateTutorialModel* model = nullptr);
+    // The model and the layer facade are borrowed and must outlive the presenter.
+    PostCreateTutorialPresenter(Engine::Guid id, PostCreateTutorialModel& model, LayerHandler& layerHandler);
+    ~PostCreateTutorialPresenter();
+    PostCreateTutorialPresenter(const PostCreateTutorialPresenter&) = delete;
+    PostCreateTutorialPresenter& operator=(const PostCreateTutorialPresenter&) = delete;
 
     const Engine::Guid& Id() const { return id; }
     PostCreateTutorialModel* Model() const { return model; }
