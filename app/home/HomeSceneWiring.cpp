@@ -67,8 +67,6 @@ Engine::Task<void> AwaitThen(Engine::Task<void> opening, std::function<void()> t
     if (then) then();
 }
 
-Engine::Rect RectOf(const Engine::RectTransform* rect) { return rect ? rect->rect() : Engine::Rect(); }
-
 // The tag a tapped hashtag names: one leading number sign dropped.
 std::string TagOf(const std::string& tapped) {
     if (!tapped.empty() && tapped.front() == '#') return tapped.substr(1);

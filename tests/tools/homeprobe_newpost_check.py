@@ -125,7 +125,9 @@ def check_menu(bin_dir, master, content, folder):
                   ["post", f"shot {shot}", "menu Avatar", "menu Choice", "menu History", "menuclose"],
                   ["--saved-drafts", "3"], "the new-post menu")
     expect(only(found[0], "menu "), ["menu open drafts 3 campaign true"], "the menu's opening")
-    expect(only(found[0], "track "), ["track PostBtnCreate1st", "track PostBtnCreate"], "the create button's events")
+    # A new user's first tap also brings the feed tutorial's notification hint, tracked once.
+    expect(only(found[0], "track "), ["track PostBtnCreate1st", "track PostBtnCreate", "track ViewTutorialNotification"],
+           "the create button's events")
     for index, event in ((2, "PostBtnAvatar"), (3, "PostBtnChoice"), (4, "PostBtnHistory")):
         expect(only(found[index], "track "), [f"track {event}"], f"the menu's {event}")
     expect(found[5], [], "close tracks nothing")

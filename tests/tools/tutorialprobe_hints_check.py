@@ -25,6 +25,7 @@ PROFILE = "あなたのプロフィールを確認"
 SHARE = "タップでコーデのダウンロードやシェア"
 CAPTURE = "動画や静止画で保存・シェアができます"
 ITEM_LIST = "コーデアイテム/スタンプが確認できます"
+CREATE = "新しいコーデを作成します"
 SUB_MENU = "遊び方や手持ちのアイテムなど\\nサイドメニューから確認できます"
 
 
@@ -272,14 +273,14 @@ def nothing_opens(steps, name, lines):
 def feed_journey():
     journey = Journey()
     journey.step("load", "load", "advance 17")
-    journey.step("first swipe", "swipe", "frames 10")
-    journey.swipes("no create", 2)
+    journey.step("first swipe", "swipe", "frames 30")
+    journey.step("no create", "advance 5")
     journey.step("create", "createbutton", "frames 10")
     journey.step("notice", "notice open", "frames 10")
     journey.step("reward", "activity load challenge", "frames 10")
     journey.step("reward done", "activity open challenge", "frames 10")
     journey.step("notice closed", "notice close", "frames 60")
-    journey.step("liked", "like post4", "frames 10")
+    journey.step("liked", "like post2", "frames 10")
     journey.swipes("to profile", 4)
     journey.swipes("profile up", 2)
     journey.step("own profile", "profile open", "frames 10")
@@ -312,13 +313,15 @@ def check_feed(probe):
            f"the swipe hint hides at 4 s and shows again every 8 s: {rhythm}", lines)
     closes(steps, "first swipe", swipe, lines)
     expect(count_of(steps["first swipe"][1]) == 1, "the first swipe is counted", lines)
-    # Until the create button is tapped the count stays at 1 and nothing more begins.
-    for name in ("no create 1", "no create 2"):
-        nothing_opens(steps, name, lines)
-        expect(count_of(steps[name][1]) == 1, f"{name}: the count stays at 1", lines)
+    # The first swipe also brings the create button's bubble; until the button is tapped the count
+    # stays at 1 and nothing more begins.
+    create = the_hint(steps, "first swipe", lines, "Middle", "tailCenterWhitePop", "create", CREATE)
+    nothing_opens(steps, "no create", lines)
+    expect(count_of(steps["no create"][1]) == 1, "no create: the count stays at 1", lines)
 
     notice = the_hint(steps, "create", lines, "Middle", "tailCenterWhitePop", "notice", NOTIFICATION,
                       "ViewTutorialNotification")
+    closes(steps, "create", create, lines)
     closes(steps, "notice", notice, lines)
     expect(steps["notice"][1]["PostData.IsOpenNoticeView"] == "true", "opening the screen from the hint is saved", lines)
     toast = the_hint(steps, "reward", lines, "Back", "toastPop", "-", REWARD)
@@ -326,7 +329,7 @@ def check_feed(probe):
     expect(steps["reward done"][1]["PostData.IsRewardActivitySelected"] == "true", "a challenge row ends the reward step",
            lines)
     # Back on the feed: the like hint at the current post's like button, ended by the like.
-    like = the_hint(steps, "notice closed", lines, "Back", "tailCenterBlackPop", "post4.like", LIKE)
+    like = the_hint(steps, "notice closed", lines, "Back", "tailCenterBlackPop", "post2.like", LIKE)
     closes(steps, "liked", like, lines)
     expect(steps["liked"][1]["PostData.IsLikeOnce"] == "true", "the like ends the like step", lines)
 

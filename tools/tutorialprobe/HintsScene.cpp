@@ -685,7 +685,7 @@ private:
         // 1.
         if (!viewModel.IsSwipePostFirst()) viewTutorial->ShowPostSwipeTutorial(swipes, tabChanges).Forget();
         // 2.
-        if (!createModel.IsClickCreateButtonPostOnce()) postCreate_->SetupPostCreateTutorial(swipes, home_->create->rect());
+        if (!createModel.IsClickCreateButtonPostOnce()) postCreate_->SetupPostCreateTutorial(swipes.AsUnitObservable(), home_->create.Get());
         // 3.
         if (!viewModel.IsRewardActivitySelected()) {
             const Presenter::Units createdSteps =
@@ -777,12 +777,9 @@ private:
         co_await showing;
     }
 
-    // The footer's create button: the new-post menu opens, which counts the tap in the
-    // post-creation model.
-    void CreateButton() {
-        bundle_.PostCreateModel().SetClickCreateButtonPost();
-        postCreate_->OnOpenPostCreateMenu();
-    }
+    // The footer's create button: the new-post menu opens, and the presenter counts that as the
+    // button's tap in the post-creation model.
+    void CreateButton() { postCreate_->OnOpenPostCreateMenu(); }
 
     void Notice(const std::string& what) {
         if (what == "open") {
