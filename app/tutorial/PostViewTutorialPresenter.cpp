@@ -82,7 +82,7 @@ Engine::Task<TutorialOverlayPopup*> PostViewTutorialPresenter::OpenOverlay(Layer
     }
     if (!*live || (overlay && Disposed())) {
         // Disposal while it opened: nothing of it stays on screen.
-        if (!overlay->Closed()) overlay->Dispose();
+        if (overlay && !overlay->Closed()) overlay->Dispose();
         co_return nullptr;
     }
     if (overlay && overlay->Closed()) co_return nullptr;
