@@ -1,6 +1,7 @@
 #include "app/tutorial/PostCreateAvatarSceneTutorial.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
+#include "engine/rx/Factories.h"
 #include "engine/rx/Operators.h"
 #include "engine/rx/TaskBridge.h"
 #include "engine/rx/TimeOperators.h"
@@ -51,10 +53,23 @@ void CloseOverlayOfAvatarScene(const Engine::ObjectRef<TutorialOverlayPopup>& re
     if (TutorialOverlayPopup* open = ref.Get(); open && !open->Closed()) open->Close(false);
 }
 
-// A step's wait: the first event of `early`, or `seconds` on the frame clock, whichever comes first.
-Engine::Task<Engine::Rx::Unit> FirstOfAvatarScene(const Engine::Rx::Observable<Engine::Rx::Unit>& early, double seconds,
-                                                  Engine::CancellationToken token) {
-    return Engine::Rx::Timer(seconds, Engine::Clock::Game).AsUnitObservable().Merge(early).Take(1).ToTask(token, true);
+// A step's wait while its hint is up: the first event of `early`, or `seconds` on the frame clock
+// when given. It also ends with the hint: one closed early was not read to its end. A cancelled
+// wait closes the hint and goes on cancelling.
+Engine::Task<void> WhileShownOfAvatarScene(TutorialOverlayPopup* overlay, Engine::Rx::Observable<Engine::Rx::Unit> early,
+                                           std::optional<double> seconds, Engine::CancellationToken token) {
+    const Engine::ObjectRef<TutorialOverlayPopup> ref(overlay);
+    Engine::CancellationTokenSource shown =
+        Engine::CancellationTokenSource::CreateLinkedTokenSource({token, overlay->GetCancellationTokenOnDestroy()});
+    const Engine::Rx::Observable<Engine::Rx::Unit> ends =
+        seconds ? Engine::Rx::Timer(*seconds, Engine::Clock::Game).AsUnitObservable().Merge(early) : early;
+    try {
+        Engine::Task<Engine::Rx::Unit> waiting = ends.Take(1).ToTask(shown.Token(), true);
+        co_await waiting;
+    } catch (const Engine::OperationCanceledException&) {
+        CloseOverlayOfAvatarScene(ref);
+        throw;
+    }
 }
 
 }  // namespace
@@ -267,16 +282,9 @@ Engine::Task<void> PostCreateAvatarSceneTutorial::ShowIntroTutorial(std::shared_
     const Engine::ObjectRef<TutorialOverlayPopup> ref(overlay);
     overlay->SetupFixedPop(isSecond ? SecondAvatarIntroText : IntroText, TutorialOverlayPopup::IconType::None,
                            TutorialOverlayPopup::FixedPopPosType::Center);
-    // The wait ends with the banner too: one closed early was not read to its end.
-    Engine::CancellationTokenSource shown =
-        Engine::CancellationTokenSource::CreateLinkedTokenSource({token, overlay->GetCancellationTokenOnDestroy()});
-    try {
-        Engine::Task<void> waiting = Engine::Tasks::Delay(SequenceHintSeconds, Engine::Clock::Game, shown.Token());
-        co_await waiting;
-    } catch (const Engine::OperationCanceledException&) {
-        CloseOverlayOfAvatarScene(ref);
-        throw;
-    }
+    Engine::Task<void> waiting =
+        WhileShownOfAvatarScene(overlay, Engine::Rx::Never<Engine::Rx::Unit>(), SequenceHintSeconds, token);
+    co_await waiting;
     if (!*alive) co_return;
     CloseOverlayOfAvatarScene(ref);
     if (isSecond)
@@ -303,15 +311,8 @@ Engine::Task<void> PostCreateAvatarSceneTutorial::ShowChangeAvatarTutorial(std::
         list->UiEventObservable()
             .Where([](const Coord::UiEvent& uiEvent) { return uiEvent == Coord::UiEvent::ChangeAvatar; })
             .AsUnitObservable();
-    Engine::CancellationTokenSource shown =
-        Engine::CancellationTokenSource::CreateLinkedTokenSource({token, overlay->GetCancellationTokenOnDestroy()});
-    try {
-        Engine::Task<Engine::Rx::Unit> waiting = FirstOfAvatarScene(changed, SequenceHintSeconds, shown.Token());
-        co_await waiting;
-    } catch (const Engine::OperationCanceledException&) {
-        CloseOverlayOfAvatarScene(ref);
-        throw;
-    }
+    Engine::Task<void> waiting = WhileShownOfAvatarScene(overlay, changed, SequenceHintSeconds, token);
+    co_await waiting;
     if (!*alive) co_return;
     CloseOverlayOfAvatarScene(ref);
     self->model.SetShowChangeAvatarPopup();
@@ -331,16 +332,9 @@ Engine::Task<void> PostCreateAvatarSceneTutorial::ShowItemSelectTutorial(std::sh
     }
     overlay->SetupTailCenterMessagePop(ItemSelectText, list->ItemSelectTutorialPos(), false, PopColorType::Black,
                                        {0, 0}, {0, 0});
-    Engine::CancellationTokenSource shown =
-        Engine::CancellationTokenSource::CreateLinkedTokenSource({token, overlay->GetCancellationTokenOnDestroy()});
-    try {
-        Engine::Task<Engine::Rx::Unit> waiting =
-            FirstOfAvatarScene(list->SelectObservable().AsUnitObservable(), SequenceHintSeconds, shown.Token());
-        co_await waiting;
-    } catch (const Engine::OperationCanceledException&) {
-        CloseOverlayOfAvatarScene(ref);
-        throw;
-    }
+    Engine::Task<void> waiting =
+        WhileShownOfAvatarScene(overlay, list->SelectObservable().AsUnitObservable(), SequenceHintSeconds, token);
+    co_await waiting;
     if (!*alive) co_return;
     CloseOverlayOfAvatarScene(ref);
     self->model.SetShowItemSelectPopup();
@@ -383,15 +377,8 @@ Engine::Task<void> PostCreateAvatarSceneTutorial::ShowCategoryTutorial(std::shar
         list->CategoryObservable()
             .Where([previous](const pb::ItemCategory&) { return *previous != pb::THEME_ALL; })
             .AsUnitObservable();
-    Engine::CancellationTokenSource shown =
-        Engine::CancellationTokenSource::CreateLinkedTokenSource({token, overlay->GetCancellationTokenOnDestroy()});
-    try {
-        Engine::Task<Engine::Rx::Unit> waiting = changedFromCategory.Take(1).ToTask(shown.Token(), true);
-        co_await waiting;
-    } catch (const Engine::OperationCanceledException&) {
-        CloseOverlayOfAvatarScene(ref);
-        throw;
-    }
+    Engine::Task<void> waiting = WhileShownOfAvatarScene(overlay, changedFromCategory, std::nullopt, token);
+    co_await waiting;
     if (!*alive) co_return;
     self->model.SetCategoryTabDescriptionDisplayed();
     CloseOverlayOfAvatarScene(ref);

@@ -5,13 +5,13 @@ the presenters wired as the app wires them, each check run as one ctest part.
 
 Lines: t=T open K LAYER, t=T close K, t=T pop K TEMPLATE ANCHOR TEXT, t=T hide K, t=T show K,
 t=T track EVENT (T game seconds); the record's lines PART.FIELD VALUE."""
-import os
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 from socialprobe_lines import fail, expect
+from tutorialprobe_lines import TutorialProbe
 
 SPIN_BONUS = ("<b>プレゼントゲージ</b>\\nガチャの回数に応じて増加します\\n上限到達でガチャ内のアイテムを\\n"
               "1つプレゼント！")
@@ -29,21 +29,8 @@ CREATE = "新しいコーデを作成します"
 SUB_MENU = "遊び方や手持ちのアイテムなど\\nサイドメニューから確認できます"
 
 
-class Probe:
-    def __init__(self, bin_dir, data):
-        self.bin = Path(bin_dir)
-        self.data = data
-        self.env = dict(os.environ, PLUMETTA_LOCALDBPASSWORD="check-password")
-
-    def run(self, script, *arguments):
-        command = [str(self.bin / "tutorialprobe"), "--data", str(self.data), "--user", "u1", "hints", *arguments]
-        return subprocess.run(command, input=script.encode(), capture_output=True, env=self.env, timeout=600)
-
-    def lines(self, script):
-        result = self.run(script)
-        if result.returncode != 0:
-            fail(f"exit {result.returncode}: {result.stderr.decode().strip()}\nscript:\n{script}")
-        return result.stdout.decode().splitlines()
+def hints_probe(bin_dir, data):
+    return TutorialProbe(bin_dir, data, "hints", timeout=600)
 
 
 class Event:
@@ -140,7 +127,7 @@ def check_shop_close(probe):
            "the hint of a closed detail ends at its 5 s", lines)
 
     # Disposal mid-hint removes the overlay at once, and later taps show nothing.
-    probe = Probe(probe.bin, probe.data.parent / "fresh")
+    probe = hints_probe(probe.bin, probe.data.parent / "fresh")
     lines = probe.lines("shop detail\nframes 30\ndispose\nframes 5\nshop gaugetap\nadvance 6\n")
     found = events(lines)
     opened, closed = first(found, "open"), first(found, "close")
@@ -494,7 +481,7 @@ def main():
     if part not in checks:
         fail(f"no part {part}")
     with tempfile.TemporaryDirectory() as root:
-        checks[part](Probe(bin_dir, Path(root) / "data"))
+        checks[part](hints_probe(bin_dir, Path(root) / "data"))
     print("ok")
 
 

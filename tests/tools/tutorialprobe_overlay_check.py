@@ -5,30 +5,16 @@ each check run as one ctest part.
 
 Positions print in overlay units from the overlay's centre; at 750 x 1334 a unit is a pixel, at
 1500 x 2668 two."""
-import os
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 from socialprobe_lines import fail, expect
+from tutorialprobe_lines import TutorialProbe
 
 
-class Probe:
-    def __init__(self, bin_dir, data):
-        self.bin = Path(bin_dir)
-        self.data = data
-        self.env = dict(os.environ, PLUMETTA_LOCALDBPASSWORD="check-password")
-
-    def run(self, script, *options):
-        command = [str(self.bin / "tutorialprobe"), "--data", str(self.data), "--user", "u1", "overlay", *options]
-        return subprocess.run(command, input=script.encode(), capture_output=True, env=self.env, timeout=300)
-
-    def lines(self, script, *options):
-        result = self.run(script, *options)
-        if result.returncode != 0:
-            fail(f"exit {result.returncode}: {result.stderr.decode().strip()}\nscript:\n{script}")
-        return result.stdout.decode().splitlines()
+def overlay_probe(bin_dir, data):
+    return TutorialProbe(bin_dir, data, "overlay")
 
 
 class Pop:
@@ -266,7 +252,7 @@ def main():
     if part not in checks:
         fail(f"no part {part}")
     with tempfile.TemporaryDirectory() as root:
-        checks[part](Probe(bin_dir, Path(root) / "data"))
+        checks[part](overlay_probe(bin_dir, Path(root) / "data"))
     print("ok")
 
 

@@ -5,13 +5,13 @@ each check run as one ctest part.
 
 BIN_DIR holds tutorialprobe and localdb (which reads and writes the same database file)."""
 import json
-import os
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 from socialprobe_lines import fail, expect
+from tutorialprobe_lines import TutorialProbe
 
 USER = "u1"
 PARTS = ["PostData", "PostCreationData", "ShopData", "ItemData", "ChallengeData", "AchievementData", "InventoryData"]
@@ -19,21 +19,9 @@ PARTS = ["PostData", "PostCreationData", "ShopData", "ItemData", "ChallengeData"
 STORE_PARTS = dict(zip(PARTS, ["post", "creation", "shop", "item", "challenge", "achievement", "inventory"]))
 
 
-class Probe:
+class Probe(TutorialProbe):
     def __init__(self, bin_dir, data):
-        self.bin = Path(bin_dir)
-        self.data = data
-        self.env = dict(os.environ, PLUMETTA_LOCALDBPASSWORD="check-password", PLUMETTA_DATA=str(data))
-
-    def run(self, script, *args, scene="record"):
-        command = [str(self.bin / "tutorialprobe"), "--data", str(self.data), "--user", USER, scene, *args]
-        return subprocess.run(command, input=script.encode(), capture_output=True, env=self.env, timeout=300)
-
-    def lines(self, script):
-        result = self.run(script)
-        if result.returncode != 0:
-            fail(f"exit {result.returncode}: {result.stderr.decode().strip()}\nscript:\n{script}")
-        return result.stdout.decode().splitlines()
+        super().__init__(bin_dir, data, "record", user=USER, PLUMETTA_DATA=str(data))
 
     def localdb(self, *args):
         result = subprocess.run([str(self.bin / "localdb"), "--user", USER, *args], capture_output=True,

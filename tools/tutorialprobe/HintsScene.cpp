@@ -94,6 +94,7 @@
 #include "proto/item_enum.pb.h"
 #include "proto/shop.pb.h"
 #include "proto/shop_enum.pb.h"
+#include "tools/ProbeItemMaster.h"
 #include "tools/tutorialprobe/Script.h"
 #include "tools/tutorialprobe/Stage.h"
 
@@ -117,52 +118,14 @@ constexpr const char* NoWishItem = "hint-stamp";
 
 // ---- what the stand-ins need of the masters and models
 
-class HintsItemMaster final : public Tamsine::Master::IItemMaster {
-public:
-    void Add(const std::string& id, pb::ItemType type) {
-        pb::ItemMaster::Data data;
-        data.set_item_id(id);
-        data.set_name(id);
-        data.set_type(type);
-        data.set_rarity(pb::ItemRarity::R);
-        rows_[id] = Tamsine::Proto::ItemMasterRow::Create(std::move(data));
-    }
-    std::vector<std::string> Keys() const override {
-        std::vector<std::string> keys;
-        for (const auto& [id, row] : rows_) keys.push_back(id);
-        return keys;
-    }
-    ItemData GetOrDefault(std::string_view id) const override {
-        const auto found = rows_.find(std::string(id));
-        return found == rows_.end() ? nullptr : found->second;
-    }
-    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemType>& types) const override {
-        std::vector<ItemData> found;
-        for (const auto& [id, row] : rows_)
-            for (pb::ItemType type : types)
-                if (row->Type() == type) found.push_back(row);
-        return found;
-    }
-    std::vector<ItemData> GetOrDefault(const std::vector<pb::ItemCategory>& categories) const override {
-        std::vector<ItemData> found;
-        for (const auto& [id, row] : rows_)
-            for (pb::ItemCategory category : categories)
-                if (row->Category() == category) found.push_back(row);
-        return found;
-    }
-    bool TryGet(std::string_view id, ItemData& result) const override {
-        result = GetOrDefault(id);
-        return result != nullptr;
-    }
-    std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> All() const override {
-        std::vector<std::shared_ptr<const Tamsine::Proto::ItemMasterRow>> all;
-        for (const auto& [id, row] : rows_) all.push_back(row);
-        return all;
-    }
-
-private:
-    std::map<std::string, std::shared_ptr<const Tamsine::Proto::ItemMasterRow>, std::less<>> rows_;
-};
+pb::ItemMaster::Data ItemOfHints(const std::string& id, pb::ItemType type) {
+    pb::ItemMaster::Data data;
+    data.set_item_id(id);
+    data.set_name(id);
+    data.set_type(type);
+    data.set_rarity(pb::ItemRarity::R);
+    return data;
+}
 
 class HintsThemeMaster final : public Tamsine::Master::IThemeMaster {
 public:
@@ -333,9 +296,9 @@ public:
         Tamsine::UI::GachaDetailView::RegisterTemplate();
         Tamsine::UI::Chat::NativeChatView::RegisterTemplate();
 
-        items_.Add(WishItem, pb::AVATAR);
-        items_.Add(NoWishItem, pb::DECO);
-        items_.Add("gacha-a", pb::AVATAR);
+        items_.Add(ItemOfHints(WishItem, pb::AVATAR));
+        items_.Add(ItemOfHints(NoWishItem, pb::DECO));
+        items_.Add(ItemOfHints("gacha-a", pb::AVATAR));
         wishes_ = std::make_unique<Tamsine::UserWishModel>();
         inventory_ = std::make_unique<Tamsine::UserInventoryModel>(
             Tamsine::UserInventoryModel::ClientGetter{}, [this](const std::string& id) { return items_.GetOrDefault(id); });
@@ -1000,7 +963,7 @@ private:
     std::string user_;
     Tamsine::SaveData::LocalDbAccessor db_;
     Tamsine::Tutorial::Model bundle_;
-    HintsItemMaster items_;
+    Tools::ProbeItemMaster items_;
     HintsThemeMaster themes_;
     HintsBannedGifs bannedGifs_;
     std::unique_ptr<Tamsine::UserWishModel> wishes_;

@@ -74,7 +74,7 @@
 #include "tools/CallStartRecorder.h"
 #include "tools/CoordViewLines.h"
 #include "tools/uikit-probe/ItemsFixture.h"
-#include "tools/uikit-probe/ProbeItemMaster.h"
+#include "tools/ProbeItemMaster.h"
 #include "tools/uikit-probe/Scenes.h"
 
 namespace UikitProbe {
@@ -675,7 +675,7 @@ private:
     Tools::CallStartRecorder recorder_;
     std::unique_ptr<LocalServer::Server> server_;
     std::shared_ptr<Brivel::Net::GrpcClient> client_;
-    UikitProbe::ProbeItemMaster itemMaster_;
+    Tools::ProbeItemMaster itemMaster_;
     ThemeMasterOfItems themeMaster_;
     std::shared_ptr<const Tamsine::BalloonSpriteHolder> balloons_;
     Engine::ObjectRef<Engine::GameObject> layerRoot_;

@@ -58,7 +58,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "framework/ui/LayoutGroup.h"
 #include "proto/shop_enum.pb.h"
-#include "tools/uikit-probe/ProbeItemMaster.h"
+#include "tools/ProbeItemMaster.h"
 #include "tools/uikit-probe/Scenes.h"
 #include "tools/uikit-probe/ScriptWords.h"
 
@@ -683,7 +683,7 @@ private:
     ShopFixture fixture_;
     Engine::TimeZoneInfo previousZone_;
     std::shared_ptr<Engine::ColorPalette> formerPalette_;
-    UikitProbe::ProbeItemMaster itemMaster_;
+    Tools::ProbeItemMaster itemMaster_;
     Tamsine::UserInventoryModel inventory_{{}, [this](const std::string& id) { return itemMaster_.GetOrDefault(id); }};
     Tamsine::UserWishModel wishes_;
     NoBannedGifsOfShop bannedGifs_;

@@ -11,10 +11,10 @@
 #include "app/master/IItemMaster.h"
 #include "app/network/proto/ItemMasterRow.h"
 
-namespace UikitProbe {
+namespace Tools {
 
-// The item master of a probe scene: the rows its fixture file names, by id, with the lookups by
-// type and category the screens use.
+// The item master of a probe scene: the rows it is given, by id, with the lookups by type and
+// category the screens use.
 class ProbeItemMaster final : public Tamsine::Master::IItemMaster {
 public:
     // Replaces the row of the same id.
@@ -57,4 +57,4 @@ private:
     std::map<std::string, std::shared_ptr<const Tamsine::Proto::ItemMasterRow>, std::less<>> rows_;
 };
 
-}  // namespace UikitProbe
+}  // namespace Tools
