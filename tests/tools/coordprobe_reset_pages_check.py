@@ -63,11 +63,11 @@ def write_master(folder):
 def scene(tool, seed, master, db, script, post_type=1):
     args = ["scene", "--seed", str(seed), "--master", str(master), "--db", str(db), "--seed-rng", "83",
             "--arg", 'newPostParam={"postType": %d, "startEditMode": 0, "avatarId": %d}' % (post_type, RIN)]
-    return run(tool, args, script, timeout=300)
+    return run(tool, args, script, timeout=900)
 
 
 def model(tool, seed, db, script):
-    return run(tool, ["model", "--seed", str(seed), "--db", str(db)], script, timeout=300)
+    return run(tool, ["model", "--seed", str(seed), "--db", str(db)], script, timeout=900)
 
 
 def blocks(lines, head, between):

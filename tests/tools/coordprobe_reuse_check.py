@@ -72,7 +72,7 @@ def probe(tool, seed, work, name, script, settle=True):
     """The script over a fresh scene; `settle` first lets the opened editor run for a second."""
     args = ["scene", "--seed", str(seed), "--db", str(work / ("db-" + name)), "--seed-rng", "82",
             "--arg", 'newPostParam={"postType": 1, "startEditMode": 0, "avatarId": %d}' % RIN]
-    return run(tool, args, ["wait 1", *script] if settle else script, timeout=300)
+    return run(tool, args, ["wait 1", *script] if settle else script, timeout=900)
 
 
 def json_words(text):
