@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/network/proto/ItemMasterRow.h"
-#include "app/notification/LocalPushService.h"
+#include "app/notification/push/LocalPushService.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/user/UserInventoryModel.h"
 #include "app/user/UserNewsModel.h"

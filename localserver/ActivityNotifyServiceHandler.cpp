@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "localserver/ActivityStore.h"
 #include "localserver/RpcAuth.h"
 #include "localserver/RpcScript.h"
 
@@ -125,6 +126,25 @@ grpc::Status ActivityNotifyServiceHandler::ConnectStream(grpc::ServerContext* co
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
     if (!context_.notifyStreams) return {grpc::StatusCode::UNAVAILABLE, "no activity streams here"};
     return context_.notifyStreams->Serve(*context, *writer);
+}
+
+grpc::Status ActivityNotifyServiceHandler::GetNotifyList(grpc::ServerContext* context,
+                                                         const pb::GetNotifyListRequest* request,
+                                                         pb::GetNotifyListResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (const auto forced = context_.script.TakeForcedReply(GetNotifyListMethod)) {
+        if (forced->GetDescriptor() != response->GetDescriptor())
+            return {grpc::StatusCode::INTERNAL, "the forced reply is no GetNotifyListResponse"};
+        response->CopyFrom(*forced);
+        return grpc::Status::OK;
+    }
+    if (!pb::ActivityFilterType::Enum_IsValid(request->filter_type()))
+        return {grpc::StatusCode::INVALID_ARGUMENT, "filter_type names no filter"};
+    if (!context_.activities) return grpc::Status::OK;
+    *response = context_.activities->Page(auth.token->subject, request->offset_id(), request->filter_type());
+    return grpc::Status::OK;
 }
 
 }  // namespace LocalServer

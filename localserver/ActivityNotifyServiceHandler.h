@@ -60,14 +60,19 @@ private:
     bool stopping_ = false;
 };
 
-// pb.ActivityNotifyService: ConnectStream, for a caller with a valid access token, stays open
-// until the hub ends it, the caller goes away or the server stops.
+// pb.ActivityNotifyService, for a caller with a valid access token: ConnectStream stays open until
+// the hub ends it, the caller goes away or the server stops; GetNotifyList pages the caller's
+// activity list (ActivityStore), or answers a reply forced under GetNotifyListMethod.
 class ActivityNotifyServiceHandler final : public pb::ActivityNotifyService::Service {
 public:
+    static constexpr const char* GetNotifyListMethod = "/pb.ActivityNotifyService/GetNotifyList";
+
     explicit ActivityNotifyServiceHandler(ServiceContext& context) : context_(context) {}
 
     grpc::Status ConnectStream(grpc::ServerContext* context, const google::protobuf::Empty* request,
                                grpc::ServerWriter<pb::NotifyStream>* writer) override;
+    grpc::Status GetNotifyList(grpc::ServerContext* context, const pb::GetNotifyListRequest* request,
+                               pb::GetNotifyListResponse* response) override;
 
 private:
     ServiceContext& context_;

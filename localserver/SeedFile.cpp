@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "localserver/ActivityStore.h"
 #include "localserver/ChatStore.h"
 #include "localserver/CommentStore.h"
 #include "localserver/FeedStore.h"
@@ -799,6 +800,20 @@ void SeedChats(Server& server, const Json& chats) {
     for (auto& room : rooms) store.AddRoom(std::move(room));
 }
 
+// Read whole before any is set, so a bad entry sets none of them.
+void SeedActivity(Server& server, const Json& lists) {
+    if (!lists.is_object()) FailSeed("activity", "is not an object");
+    std::vector<std::pair<std::string, pb::GetNotifyListResponse>> read;
+    for (const auto& [uid, value] : lists.items()) {
+        const auto at = "activity." + uid;
+        if (!server.accounts().Exists(uid)) FailSeed(at, "names no account");
+        auto list = MessageOfSeed<pb::GetNotifyListResponse>(value, at);
+        if (list.has_next()) FailSeed(at + ".hasNext", "is the server's to answer");
+        read.emplace_back(uid, std::move(list));
+    }
+    for (auto& [uid, list] : read) server.activities().Set(uid, std::move(list));
+}
+
 }  // namespace
 
 std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
@@ -808,7 +823,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
                       {"accounts", "users", "posts", "wire_posts", "limits", "meetup", "timeline", "trend",
                        "new_posts", "hashtags", "ngwords", "collabs", "client_update_required", "rental_shops",
                        "shops", "post_rewards", "comments", "giphy_trend", "news", "schedules", "people", "chats",
-                       "delays"});
+                       "delays", "activity"});
     auto& social = server.social();
     std::vector<std::string> uids;
     std::vector<TiesOfSeed> ties;
@@ -880,6 +895,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     if (document.contains("people")) SeedPeople(server, document["people"], ties);
     ApplyTiesOfSeed(server, ties);
     if (document.contains("chats")) SeedChats(server, document["chats"]);
+    if (document.contains("activity")) SeedActivity(server, document["activity"]);
     return uids;
 }
 

@@ -75,6 +75,9 @@ class Server;
 // listed, 0 to the int32 end, default 0) and `messages` (entries `id` — unique over all rooms —,
 // `from` — a member —, `time` in Unix ms from 0, `type` — a pb.ChatMessageType name, default
 // "MSG_TEXT" — and `content`, not empty)).
+// `activity` maps an account's uid to its activity notification list: a pb.GetNotifyListResponse
+// in protobuf's JSON form (`static_notify_list`, `activity_list` in file order, `fanclub_summary`;
+// `has_next` is the server's to answer and refused), which GetNotifyList pages.
 // Follows happened in seed order: every account's `following`, then each person's `follows`, in
 // file order; the follow lists sort by it. A follow or fan club member is a mid of an account, a
 // person or `users`, not the user's own, named once; another is refused.

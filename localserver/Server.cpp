@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "localserver/ActivityNotifyServiceHandler.h"
+#include "localserver/ActivityStore.h"
 #include "localserver/AuthServiceHandler.h"
 #include "localserver/ChatStore.h"
 #include "localserver/CommentStore.h"
@@ -57,6 +58,7 @@ Server::Server(ServerOptions options)
     context_.comments = std::make_shared<CommentStore>();
     context_.news = std::make_shared<NewsStore>();
     context_.chats = std::make_shared<ChatStore>(*clock_);
+    context_.activities = std::make_shared<ActivityStore>();
     context_.chats->SetDirectory([this](const std::string& mid, const std::string& viewerMid) {
         return CardOfAccount(mid, viewerMid);
     });

@@ -22,6 +22,7 @@ class Service;
 
 namespace LocalServer {
 
+class ActivityStore;
 class AuthRecord;
 class ChatStore;
 class CommentStore;
@@ -113,6 +114,8 @@ public:
     NewsStore& news() { return *context_.news; }
     // The chat rooms and the open chat streams, for tests and tools to drive.
     ChatStore& chats() { return *context_.chats; }
+    // The activity lists ActivityNotifyService.GetNotifyList pages.
+    ActivityStore& activities() { return *context_.activities; }
     // Joins words to the one list of banned words every service checks.
     void AddNgWords(const std::vector<std::string>& words);
 

@@ -6,6 +6,7 @@
 namespace LocalServer {
 
 class AccountStore;
+class ActivityStore;
 class AuthRecord;
 class ChatStore;
 class CommentStore;
@@ -65,6 +66,8 @@ struct ServiceContext {
     std::shared_ptr<NewsStore> news = {};
     // The chat rooms, their messages and the open chat streams; the server makes it.
     std::shared_ptr<ChatStore> chats = {};
+    // Each account's activity notification list; the server makes it.
+    std::shared_ptr<ActivityStore> activities = {};
 };
 
 }  // namespace LocalServer

@@ -38,7 +38,7 @@
 #include "app/ui/layer/TopToastLayer.h"
 #include "app/network/GrpcActivityClient.h"
 #include "app/user/UserModel.h"
-#include "app/notification/LocalPushService.h"
+#include "app/notification/push/LocalPushService.h"
 #include "app/notification/PushService.h"
 #include "engine/core/Debug.h"
 #include "engine/core/EnumInfo.h"

@@ -77,7 +77,7 @@ Engine::Task<void> Presenter::ToTargetScheduleCore(Presenter* self, std::shared_
 
 Engine::Task<void> Presenter::InitActivityList(pb::ActivityFilterType::Enum filter) {
     if (openState.IsDisposed()) co_return;
-    Engine::Task<void> loading = activityModel.LoadFirstPageAsync(filter);
+    Engine::Task<void> loading = activityModel.Init(filter, Engine::CancellationToken::None());
     co_await loading;
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/notification/LocalPushService.h"
+#include "app/notification/push/LocalPushService.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subjects.h"
 

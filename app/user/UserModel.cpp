@@ -3,7 +3,7 @@
 #include "app/define/LayerType.h"
 #include "app/fan/FanDefine.h"
 #include "app/login/LoginEvents.h"
-#include "app/notification/LocalPushService.h"
+#include "app/notification/push/LocalPushService.h"
 #include "app/savedata/db/SimpleStringAccessor.h"
 #include "app/ui/layer/DialogLayer.h"
 #include "app/ui/layer/LayerHandler.h"

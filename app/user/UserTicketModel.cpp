@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "app/notification/LocalPushService.h"
+#include "app/notification/push/LocalPushService.h"
 #include "app/savedata/NotificationDataAccessor.h"
 #include "app/utility/time/TimeUtility.h"
 #include "engine/core/TimeSpan.h"

@@ -17,6 +17,7 @@
 
 #include "LocalServerFixture.h"
 #include "engine/platform/token/IdentityToken.h"
+#include "proto/activity_notify.grpc.pb.h"
 #include "proto/auth.grpc.pb.h"
 #include "proto/sandbox.grpc.pb.h"
 #include "proto/shop.grpc.pb.h"
@@ -286,12 +287,46 @@ TEST(LocalServerProgramTest, TheAuthenticationFlagsSetTheServersPolicy) {
     EXPECT_EQ(program.StopWith(SIGTERM), 0);
 }
 
+TEST(LocalServerProgramTest, PagesTheSeededActivityListByTheActivityPageSize) {
+    const fs::path seedFile = fs::temp_directory_path() / ("localserver-activity-" + std::to_string(getpid()) + ".json");
+    std::ofstream(seedFile) << R"({"accounts": [{"uid": "reader"}], "activity": {"reader": {"activity_list": [
+        {"id": "a1", "mix": {}}, {"id": "a2", "mix": {}}, {"id": "a3", "follow": {}}]}}})";
+    Program program({"--seed", seedFile.string(), "--activity-page", "2"});
+    ASSERT_TRUE(program.started());
+    const auto line = program.ReadLine(30s);
+    int grpcPort = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "grpc=127.0.0.1:%d", &grpcPort), 1) << line;
+    const auto channel = LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(grpcPort));
+    grpc::ClientContext signInContext;
+    signInContext.set_deadline(std::chrono::system_clock::now() + 10s);
+    pb::SignInRequest request;
+    request.set_uid("reader");
+    request.set_device_id("device");
+    request.set_sign_in_type(pb::SignInType::GUEST);
+    pb::SignInResponse signIn;
+    ASSERT_TRUE(pb::AuthService::NewStub(channel)->SignIn(&signInContext, request, &signIn).ok());
+    auto stub = pb::ActivityNotifyService::NewStub(channel);
+    pb::GetNotifyListResponse first, second;
+    ASSERT_TRUE(stub->GetNotifyList(LocalServerTesting::CallContext(signIn.access_token().token()).get(), {}, &first).ok());
+    ASSERT_EQ(first.activity_list_size(), 2);
+    EXPECT_TRUE(first.has_next());
+    pb::GetNotifyListRequest next;
+    next.set_offset_id("a2");
+    ASSERT_TRUE(
+        stub->GetNotifyList(LocalServerTesting::CallContext(signIn.access_token().token()).get(), next, &second).ok());
+    ASSERT_EQ(second.activity_list_size(), 1);
+    EXPECT_EQ(second.activity_list(0).id(), "a3");
+    EXPECT_FALSE(second.has_next());
+    EXPECT_EQ(program.StopWith(SIGTERM), 0);
+    fs::remove(seedFile);
+}
+
 TEST(LocalServerProgramTest, BadArgumentsExitWithUsage) {
     for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
              {"--port"}, {"--port", "x"}, {"--port", "70000"}, {"--unknown", "1"}, {"--seed-guest"},
              {"--seed-guest", "has space"}, {"--seed"}, {"--signup-limit", "-1"}, {"--token-lifetime", "0"},
              {"--refresh-lifetime", "1.5"}, {"--min-client-version", "1..2"}, {"--min-client-version", "v1"},
-             {"--service-closed", "--bogus"}}) {
+             {"--service-closed", "--bogus"}, {"--activity-page", "0"}, {"--activity-page", "x"}}) {
         Program program(arguments);
         ASSERT_TRUE(program.started());
         EXPECT_EQ(program.Wait(), 2);

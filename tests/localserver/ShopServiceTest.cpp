@@ -27,24 +27,24 @@ using Result = pb::NewPostResponse;
 using Reply = pb::GetShopDetailResponse;
 
 const std::int64_t Start = ManualServerClock::DefaultUnixMilliseconds;
-constexpr std::int64_t HourMs = 3600000;
+constexpr std::int64_t ShopHourMs = 3600000;
 
 // "gacha" sells dress and sofa items and rents shop_dress and shop_sofa for one more hour;
 // "shut" is withdrawn; "forever" rents without an end time.
 std::string GachaDetail() {
     return R"({"shopId": "gacha", "shopType": "GACHA", "shopName": "夏のガチャ", "startTime": ")" +
-           std::to_string(Start - HourMs) + R"(", "endTime": ")" + std::to_string(Start + 24 * HourMs) +
+           std::to_string(Start - ShopHourMs) + R"(", "endTime": ")" + std::to_string(Start + 24 * ShopHourMs) +
            R"(", "avatarRarityList": [{"rarity": "SSR", "rate": "3.0",
                  "shopItemList": [{"itemList": ["shop_dress"]}, {"itemList": ["twin_a", "twin_b"]}]}],
                "roomRarityList": [{"rarity": "R", "shopItemList": [{"itemList": ["shop_sofa"]}]}],
                "rentalItemIdList": ["shop_dress", "shop_sofa"], "rentalEndTime": ")" +
-           std::to_string(Start + HourMs) + R"(", "isGachaW": true})";
+           std::to_string(Start + ShopHourMs) + R"(", "isGachaW": true})";
 }
 
 std::string ShopSeed() {
     return R"({"shops": [{"detail": )" + GachaDetail() + R"(},
         {"detail": {"shopId": "shut", "rentalItemIdList": ["shop_dress"], "rentalEndTime": ")" +
-           std::to_string(Start + HourMs) + R"("}, "withdrawn": true},
+           std::to_string(Start + ShopHourMs) + R"("}, "withdrawn": true},
         {"detail": {"shopId": "forever", "rentalItemIdList": ["shop_dress"]}, "withdrawn": false}]})";
 }
 
@@ -97,7 +97,7 @@ TEST_F(ShopServiceTest, AShopAnswersItsDetailAsSeeded) {
     EXPECT_EQ(reply.shop().shop_id(), "gacha");
     ASSERT_EQ(reply.shop().rental_item_id_list_size(), 2);
     EXPECT_EQ(reply.shop().rental_item_id_list(1), "shop_sofa");
-    EXPECT_EQ(reply.shop().rental_end_time(), Start + HourMs);
+    EXPECT_EQ(reply.shop().rental_end_time(), Start + ShopHourMs);
     ASSERT_EQ(reply.shop().avatar_rarity_list(0).shop_item_list_size(), 2);
     EXPECT_EQ(reply.shop().avatar_rarity_list(0).shop_item_list(1).item_list(1), "twin_b");
     EXPECT_EQ(reply.shop().room_rarity_list(0).shop_item_list(0).item_list(0), "shop_sofa");
@@ -143,7 +143,7 @@ TEST_F(ShopServiceTest, AShopsRentalItemsAreWornWithinItsTermOnly) {
     EXPECT_EQ(Post(RentalPost("shut")).result(), Result::RENTAL_EXPIRED);
     EXPECT_EQ(Post(RentalPost("forever")).result(), Result::RENTAL_EXPIRED);
 
-    clock->Advance(std::chrono::milliseconds(HourMs - 1));
+    clock->Advance(std::chrono::milliseconds(ShopHourMs - 1));
     EXPECT_EQ(Post(RentalPost("gacha")).result(), Result::SUCCESS) << "the last millisecond of the term";
     clock->Advance(std::chrono::milliseconds(1));
     EXPECT_EQ(Post(RentalPost("gacha")).result(), Result::RENTAL_EXPIRED);
@@ -191,7 +191,7 @@ TEST_F(ShopServiceTest, ARentalShopMayNotTakeAShopsId) {
     EXPECT_THROW(ApplySeedText(*server, R"({"rental_shops": [{"id": "gacha", "items": ["shop_hat"]}]})"),
                  std::runtime_error);
     // The shop's own term stands.
-    EXPECT_EQ(server->posts().RentalShopOf("gacha")->endTimeMs, Start + HourMs);
+    EXPECT_EQ(server->posts().RentalShopOf("gacha")->endTimeMs, Start + ShopHourMs);
     EXPECT_THROW(ApplySeedText(*server, R"({"rental_shops": [{"id": "both", "items": ["a"]}],
                                             "shops": [{"detail": {"shopId": "both"}}]})"),
                  std::runtime_error);
@@ -226,10 +226,10 @@ TEST(ShopFileTest, AFileOfEntriesReadsAsTheSeedsMember) {
 // Trial shops are listed for new accounts alone, and an ended one is closed to them.
 TEST_F(ShopServiceTest, TrialShopsAreListedOnlyInTheTrialModeAndCloseWhenEnded) {
     ApplySeedText(*server, R"({"shops": [
-        {"detail": {"shopId": "first", "shopName": "はじめて", "endTime": ")" + std::to_string(Start + HourMs) + R"("}, "trial": true},
-        {"detail": {"shopId": "later", "startTime": ")" + std::to_string(Start + HourMs) + R"("}, "trial": true},
+        {"detail": {"shopId": "first", "shopName": "はじめて", "endTime": ")" + std::to_string(Start + ShopHourMs) + R"("}, "trial": true},
+        {"detail": {"shopId": "later", "startTime": ")" + std::to_string(Start + ShopHourMs) + R"("}, "trial": true},
         {"detail": {"shopId": "pulled"}, "trial": true, "withdrawn": true},
-        {"detail": {"shopId": "old", "endTime": ")" + std::to_string(Start - HourMs) + R"("}, "trial": true}]})");
+        {"detail": {"shopId": "old", "endTime": ")" + std::to_string(Start - ShopHourMs) + R"("}, "trial": true}]})");
     const auto listOf = [&](pb::ShopMode mode) {
         pb::GetShopListRequest request;
         request.set_shop_mode(mode);
@@ -256,7 +256,7 @@ TEST_F(ShopServiceTest, TrialShopsAreListedOnlyInTheTrialModeAndCloseWhenEnded) 
     const Reply open = Detail("first");
     EXPECT_EQ(open.result(), Reply::SUCCESS);
     EXPECT_EQ(open.shop().shop_name(), "はじめて");
-    clock->Advance(std::chrono::milliseconds(2 * HourMs));
+    clock->Advance(std::chrono::milliseconds(2 * ShopHourMs));
     const Reply closed = Detail("first");
     EXPECT_EQ(closed.result(), Reply::CLOSED);
     EXPECT_EQ(closed.shop().shop_id(), "first");

@@ -272,9 +272,10 @@ Engine::GameObject* BuildNoticeOfHints(Engine::Transform* parent) {
 class HintsActivityModel final : public Tamsine::Notification::ActivityModel {
 public:
     using ActivityModel::ActivityModel;
-    void LoadWith(Rows rows) {
-        viewList = std::move(rows);
-        LoadFirstPageAsync(pb::ActivityFilterType::ALL).Forget();
+    void LoadWith(const std::vector<Record>& rows) {
+        viewList.Clear();
+        for (const Record& row : rows) viewList.Add(row);
+        PublishListInit();
     }
 };
 
@@ -763,7 +764,7 @@ private:
     }
 
     void Activity(const std::string& what, const std::string& kind) {
-        using Rows = Tamsine::Notification::ActivityModel::Rows;
+        using Rows = std::vector<Tamsine::Notification::ActivityModel::Record>;
         if (what == "load") {
             // A follow notice first, as most lists start.
             Rows rows{std::make_shared<Brivel::AsyncScrollListView::AsyncListItemData>(1)};

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/notification/LocalPushService.h"
+#include "app/notification/push/LocalPushService.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/ticket/Define.h"
 #include "app/ticket/Presenter.h"

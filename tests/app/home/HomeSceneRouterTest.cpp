@@ -477,7 +477,10 @@ TEST_F(HomeSceneRouterTest, ARepeatedOpenOfAnOpenTalkListOrGiftBoxStillRefreshes
     Send(home, UiEvent::OpenGiftBox);
     Send(home, UiEvent::OpenGiftBox);
     home.TalkListPresenter()->Close();
+    // A refresh asked for while the list loads is one the running load already covers.
+    for (int i = 0; i < 2000 && (activityRefreshes < 1 || home.Model()->ActivityModel().IsLoading()); ++i) Run(1);
     home.GiftBoxPresenter()->Close();
+    for (int i = 0; i < 2000 && activityRefreshes < 2; ++i) Run(1);
     Run(5);
     EXPECT_EQ(activityRefreshes, 2);
 }

@@ -20,7 +20,7 @@
 #include "app/itemshop/DetailData.h"
 #include "app/itemshop/Model.h"
 #include "app/master/IBannedGiphyMaster.h"
-#include "app/notification/LocalPushService.h"
+#include "app/notification/push/LocalPushService.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/tutorial/ShopTutorialModel.h"
 #include "app/user/UserActivityModel.h"

@@ -27,7 +27,7 @@
 #include "app/master/IBannedGiphyMaster.h"
 #include "app/master/IThemeMaster.h"
 #include "app/master/WebUrlRepository.h"
-#include "app/notification/LocalPushService.h"
+#include "app/notification/push/LocalPushService.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/system/PushAnalyticsCore.h"
 #include "app/tracking/UserEventTracker.h"

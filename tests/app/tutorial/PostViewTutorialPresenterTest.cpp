@@ -60,7 +60,12 @@ using Strings = std::vector<std::string>;
 class FeedHintActivityModel : public Tamsine::Notification::ActivityModel {
 public:
     using ActivityModel::ActivityModel;
-    void NextRows(Rows rows) { viewList = std::move(rows); }
+    // The rows a first page would bring, announced as one.
+    void LoadRows(const Rows& rows) {
+        viewList.Clear();
+        for (const auto& row : rows) viewList.Add(row);
+        PublishListInit();
+    }
 };
 
 FeedHintActivityModel::Rows ChallengeRows() {
@@ -159,8 +164,7 @@ protected:
         clock.AdvanceFrames(3);
     }
     void LoadActivity(FeedHintActivityModel::Rows rows) {
-        activity->NextRows(std::move(rows));
-        Await(activity->LoadFirstPageAsync(pb::ActivityFilterType::ALL));
+        activity->LoadRows(rows);
         clock.AdvanceFrames(3);
     }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/notification/LocalPushService.h"
+#include "app/notification/push/LocalPushService.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/user/UserTicketModel.h"
 #include "app/user/UserWalletModel.h"

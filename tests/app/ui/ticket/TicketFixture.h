@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/notification/LocalPushService.h"
+#include "app/notification/push/LocalPushService.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/ticket/Presenter.h"
 #include "app/ui/parts/Item.h"

@@ -1,4 +1,4 @@
-#include "app/notification/LocalPushService.h"
+#include "app/notification/push/LocalPushService.h"
 
 #include <cmath>
 #include <limits>
