@@ -76,7 +76,8 @@ Engine::Task<void> Presenter::ToTargetScheduleCore(Presenter* self, std::shared_
 }
 
 Engine::Task<void> Presenter::InitActivityList(pb::ActivityFilterType::Enum filter) {
-    if (openState.IsDisposed()) co_return;
+    // A reload while the screen is shut would clear the activity badge the home shows.
+    if (openState.IsDisposed() || !IsOpen()) co_return;
     Engine::Task<void> loading = activityModel.Init(filter, Engine::CancellationToken::None());
     co_await loading;
 }

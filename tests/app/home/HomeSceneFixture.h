@@ -19,6 +19,7 @@
 #include "app/home/HomeModel.h"
 #include "app/home/HomeScene.h"
 #include "app/home/Presenter.h"
+#include "app/notification/Presenter.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/tracking/UserEventTracker.h"
 #include "app/ui/layer/TopToastLayer.h"
@@ -112,6 +113,14 @@ protected:
                 if (seenToasts.insert(toast->GetInstanceID()).second)
                     toasts.push_back(toast->messageText ? toast->messageText->text() : std::string());
         }
+    }
+    // The notification screen open beneath: the screens its rows open refresh its list as they close.
+    void OpenNotices(HomeScene& home) {
+        Tamsine::Notification::Presenter* notices = home.NotificationPresenter();
+        ASSERT_NE(notices, nullptr);
+        notices->OpenAsync({}, Tamsine::Notification::Presenter::TabType::Activity).Forget();
+        Run(5);
+        ASSERT_TRUE(notices->IsOpen());
     }
     int ToastsSaying(const std::string& text) const {
         return static_cast<int>(std::count(toasts.begin(), toasts.end(), text));

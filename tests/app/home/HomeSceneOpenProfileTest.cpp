@@ -141,6 +141,7 @@ TEST_F(HomeSceneOpenProfileTest, AnEmptyMidLeavesNoProfileAndTellsNothing) {
 
 TEST_F(HomeSceneOpenProfileTest, EachFanClubEventOpensItsTabAndClosingTheListRefreshesTheActivities) {
     HomeScene& home = Loaded();
+    OpenNotices(home);
     using Fans = Tamsine::Fan::Presenter;
     struct Case {
         UiEvent event;

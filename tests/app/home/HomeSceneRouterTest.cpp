@@ -454,6 +454,7 @@ TEST_F(HomeSceneRouterTest, TheActivityListRefreshesWhenItsScreensCloseNotWhenTh
         {UiEvent::OpenMyFanRequest, [](HomeScene& home) { home.FanPresenter()->Close(); }},
     };
     HomeScene& home = Loaded();
+    OpenNotices(home);
     for (const RefreshCase& c : cases) {
         SCOPED_TRACE(Engine::Enums::ToString(c.event));
         activityRefreshes = 0;
@@ -472,6 +473,8 @@ TEST_F(HomeSceneRouterTest, TheActivityListRefreshesWhenItsScreensCloseNotWhenTh
 
 TEST_F(HomeSceneRouterTest, ARepeatedOpenOfAnOpenTalkListOrGiftBoxStillRefreshesOnce) {
     HomeScene& home = Loaded();
+    OpenNotices(home);
+    activityRefreshes = 0;
     Send(home, UiEvent::DirectMessage);
     Send(home, UiEvent::DirectMessage);
     Send(home, UiEvent::OpenGiftBox);

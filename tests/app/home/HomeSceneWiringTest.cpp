@@ -371,6 +371,7 @@ TEST_F(HomeSceneWiringTest, TheNoticeLinksToChallengesAchievementsAndTradesRefre
          [](HomeScene& h) { h.TradePresenter()->Close(); }},
     };
     HomeScene& home = LoadWithTutorial(FinishAll);
+    OpenNotices(home);
     int firstPages = 0;
     auto watch = home.Model()->ActivityModel().FirstPageObservable().Subscribe(
         [&firstPages](pb::ActivityFilterType::Enum) { ++firstPages; });

@@ -168,6 +168,13 @@ TEST_F(NotificationPresenterTest, TheActivityListTakesTheFilterAskedForAndOnlyAW
     auto watching = activity->FirstPageObservable().Subscribe(
         [&](pb::ActivityFilterType::Enum filter) { starts.push_back(filter); }, [&] { startsEnded = true; });
     EXPECT_EQ(activity->CurrentFilterType(), pb::ActivityFilterType::ALL);
+    // A shut screen reloads nothing (the reload would reset the home's activity badge).
+    auto shut = presenter->InitActivityList(pb::ActivityFilterType::COMMENT);
+    EXPECT_TRUE(shut.IsCompleted());
+    EXPECT_EQ(activity->CurrentFilterType(), pb::ActivityFilterType::ALL);
+    EXPECT_TRUE(starts.empty());
+    auto opening = presenter->OpenAsync({}, TabType::Activity);
+    ASSERT_TRUE(presenter->IsOpen());
     auto liking = presenter->InitActivityList(pb::ActivityFilterType::LIKE);
     EXPECT_TRUE(liking.IsCompleted());
     EXPECT_EQ(activity->CurrentFilterType(), pb::ActivityFilterType::LIKE);
