@@ -27,6 +27,12 @@ CAPTURE = "動画や静止画で保存・シェアができます"
 ITEM_LIST = "コーデアイテム/スタンプが確認できます"
 CREATE = "新しいコーデを作成します"
 SUB_MENU = "遊び方や手持ちのアイテムなど\\nサイドメニューから確認できます"
+CUSTOMISE = "選択中のコーデをより細かくカスタムできます"
+INTRO = "選択したテーマのアイテムを\\n自由に組み合わせることができます\\n\\nテーマ内のアイテムはすべてプレゼントします"
+SECOND_INTRO = "この子が2人目のGLIMMです\\nあなた好みにコーデして、\\nふたりのGLIMMを投稿してみましょう"
+CHANGE_AVATAR = "コーデするGLIMMを変更できます"
+ITEM_SELECT = "使用するアイテムを\\n選択します"
+CATEGORY_TAB = "アイテムのカテゴリを変更します"
 
 
 def hints_probe(bin_dir, data):
@@ -450,6 +456,237 @@ def check_sharing(probe):
            "closing the view ends no sharing step", lines)
 
 
+# ---- the post-creation hints: the create button, the new-post menus, the choice view, the item list
+
+
+def hint_at(found, anchor):
+    """(open, pop) of the one overlay whose pop sits at the anchor, or (None, None)."""
+    pairs = [(o, p) for o, p in opened_pops(found) if p is not None and p.anchor == anchor]
+    expect(len(pairs) <= 1, f"at most one hint at {anchor}", [e.line for e in found])
+    return pairs[0] if pairs else (None, None)
+
+
+def check_newpost(probe):
+    # A new user: the first swipe counts and, 0.2 s later and not before, brings the white bubble
+    # at the create button; the second swipe closes it for good.
+    journey = Journey()
+    journey.step("load", "load", "frames 30")
+    journey.step("first swipe", "swipe", "frames 11")
+    journey.step("0.2 s", "frames 2")
+    journey.step("second swipe", "frames 30", "swipe", "frames 10")
+    journey.step("later swipes", "swipe", "frames 30", "swipe", "frames 30")
+    steps, lines = journey.run(probe)
+    swipe_hint = opened_pops(steps["load"][0])[0][0]
+    swiped = first(steps["first swipe"][0], "close", k=swipe_hint.k)
+    expect(swiped is not None, "the first swipe closes the swipe hint", lines)
+    expect(hint_at(steps["first swipe"][0], "create") == (None, None), "no create bubble before 0.2 s", lines)
+    expect(steps["first swipe"][1]["PostCreationData.PostSwipeCountUntilCreatePost"] == "1", "the swipe is counted",
+           lines)
+    opened, pop = hint_at(steps["0.2 s"][0], "create")
+    expect(opened is not None and opened.layer == "Middle" and pop.template == "tailCenterWhitePop" and
+           pop.text == CREATE and near(opened.t - swiped.t, 0.2), "the white create bubble 0.2 s after the swipe", lines)
+    expect(first(steps["second swipe"][0], "close", k=opened.k) is not None, "the second swipe closes it", lines)
+    stored = steps["second swipe"][1]
+    expect(stored["PostCreationData.IsClickCreateButtonPostOnce"] == "true", "the second swipe sets the flag", lines)
+    # The second swipe is still counted: the counting runs before the bubble's end sets the flag.
+    expect(hint_at(steps["later swipes"][0], "create") == (None, None) and
+           steps["later swipes"][1]["PostCreationData.PostSwipeCountUntilCreatePost"] ==
+           stored["PostCreationData.PostSwipeCountUntilCreatePost"] == "2",
+           "later swipes neither count nor show it", lines)
+
+    # A record counting one swipe, the button never tapped: the bubble 0.2 s after the load.
+    counted = hints_probe(probe.bin, probe.data.parent / "counted")
+    counted.lines("load\nframes 30\nswipe\nframes 5\n")
+    found = events(counted.lines("frames 30\nload\nframes 30\n"))
+    opened, pop = hint_at(found, "create")
+    expect(opened is not None and near(opened.t, 0.5 + 0.2), "a counted swipe shows the bubble 0.2 s after the load",
+           [e.line for e in found])
+
+    # The button tapped before any swipe: nothing is counted or shown later.
+    tapped = hints_probe(probe.bin, probe.data.parent / "tapped")
+    lines = tapped.lines("load\nframes 30\ncreatebutton\nframes 10\nswipe\nframes 30\nswipe\nframes 30\nrecord\n")
+    expect(hint_at(events(lines), "create") == (None, None) and
+           record(lines)["PostCreationData.PostSwipeCountUntilCreatePost"] == "0", "a tap before any swipe ends it", lines)
+
+    # The home's new-post menu closes the bubble and shows the outfit-description panel at every
+    # opening until the first post, closed with the menu; the multi-image menu its own panel until
+    # a multi-image post was published.
+    menus = hints_probe(probe.bin, probe.data.parent / "menus")
+    journey = Journey()
+    journey.step("bubble", "load", "frames 30", "swipe", "frames 30")
+    journey.step("menu", "newpost open", "frames 10")
+    journey.step("menu closed", "newpost close", "frames 30")
+    journey.step("menu again", "newpost open", "frames 10", "newpost close", "frames 30")
+    journey.step("first post", "setcount 1", "newpost open", "frames 10", "newpost close", "frames 30")
+    journey.step("multi", "newpost multi", "frames 10")
+    journey.step("multi closed", "newpost close", "frames 30")
+    journey.step("multi again", "newpost multi", "frames 10", "newpost close", "frames 30")
+    steps, lines = journey.run(menus)
+    bubble, _ = hint_at(steps["bubble"][0], "create")
+    expect(bubble is not None and first(steps["menu"][0], "close", k=bubble.k) is not None,
+           "opening the menu closes the create bubble", lines)
+    panels = {name: [(o, p) for o, p in opened_pops(steps[name][0]) if p is not None and p.template.endswith("DescriptionPop")]
+              for name in ("menu", "menu again", "first post", "multi", "multi again")}
+    for name, template, count in (("menu", "coordDescriptionPop", 1), ("menu again", "coordDescriptionPop", 1),
+                                  ("first post", None, 0), ("multi", "multiCoordDescriptionPop", 1),
+                                  ("multi again", "multiCoordDescriptionPop", 1)):
+        shown = panels[name]
+        expect(len(shown) == count and all(o.layer == "Front" and p.template == template for o, p in shown),
+               f"{name}: {count} {template} on the Front layer", lines)
+    expect(first(steps["menu closed"][0], "close", k=panels["menu"][0][0].k) is not None, "the panel closes with the menu",
+           lines)
+    expect(first(steps["multi closed"][0], "close", k=panels["multi"][0][0].k) is not None,
+           "the multi-image panel closes with its menu", lines)
+    stored = steps["menu"][1]
+    expect(stored["PostCreationData.IsClickCreateButtonPostOnce"] == "true" and
+           stored["PostCreationData.IsOpenPostCreateMenuOnce"] == "true", "the menu's opening is recorded", lines)
+    expect(steps["multi again"][1]["PostCreationData.HasCreatedMultiPostOnce"] == "false",
+           "the multi-image panel records nothing", lines)
+    menus.run("call PostCreate.SetHasCreatedMultiPostOnce\n", scene="record")
+    found = events(menus.lines("newpost multi\nframes 10\n"))
+    expect(not all_of(found, "open"), "no multi-image panel once such a post was published", [e.line for e in found])
+
+
+def check_choice(probe):
+    # The customise bubble for solo posts only, at every opening until customise is tapped; it
+    # closes with the view.
+    journey = Journey()
+    for kind in ("solo", "mix", "mashup"):
+        journey.step(kind, f"choice open {kind}", "frames 10")
+        journey.step(f"{kind} closed", "choice close", "frames 30")
+    journey.step("again", "choice open solo", "frames 10")
+    journey.step("customised", "choice customise", "frames 10")
+    journey.step("after", "choice close", "frames 30", "choice open solo", "frames 10")
+    steps, lines = journey.run(probe)
+    for kind in ("mix", "mashup"):
+        nothing_opens(steps, kind, lines)
+    for name in ("solo", "again"):
+        opened = the_hint(steps, name, lines, "Front", "tailCenterBlackPop", "custom", CUSTOMISE)
+    solo = opened_pops(steps["solo"][0])[0][0]
+    closes(steps, "solo closed", solo, lines)
+    closes(steps, "customised", opened, lines)
+    expect(steps["solo closed"][1]["PostCreationData.IsCustomAvatarFromChoiceViewOnce"] == "false" and
+           steps["customised"][1]["PostCreationData.IsCustomAvatarFromChoiceViewOnce"] == "true",
+           "only the customise tap is recorded", lines)
+    nothing_opens(steps, "after", lines)
+
+
+EARLY = "early"
+
+
+def sequence(found):
+    """The item list's hints in the order they open: (open, pop, close or None)."""
+    return [(o, p, first(found, "close", k=o.k)) for o, p in opened_pops(found)]
+
+
+def expect_sequence(found, want, lines, label):
+    """want: (template, anchor, text, END) per hint; END the seconds until its close, EARLY for a
+    close before its 5 s, or None while it stays open."""
+    got = sequence(found)
+    expect(len(got) == len(want), f"{label}: {len(want)} hints, not {len(got)}", lines)
+    for i, ((opened, pop, closed), (template, anchor, text, seconds)) in enumerate(zip(got, want)):
+        expect(opened.layer == "Middle" and pop is not None and pop.template == template and pop.anchor == anchor and
+               pop.text == text, f"{label} {i + 1}: {template} at {anchor}: {text}", lines)
+        if seconds is None:
+            expect(closed is None, f"{label} {i + 1}: stays open", lines)
+        elif seconds == EARLY:
+            expect(closed is not None and closed.t - opened.t < 4.9, f"{label} {i + 1}: ends early", lines)
+        else:
+            expect(closed is not None and near(closed.t - opened.t, seconds), f"{label} {i + 1}: ends after {seconds} s",
+                   lines)
+        if i:
+            expect(near(opened.t, got[i - 1][2].t), f"{label} {i + 1}: opens as the one before ends", lines)
+    return got
+
+
+def check_editor(probe):
+    # The initial trial on a fresh record, started once the choice view has closed: the theme
+    # banner for 5 s, the item-select bubble for 5 s, then the category-tab bubble until the
+    # category is changed.
+    journey = Journey()
+    journey.step("choice", "choice open mix", "frames 10", "editor open trial", "advance 1")
+    journey.step("trial", "choice close", "frames 30", "advance 16")
+    journey.step("category", "category DRESS", "frames 10")
+    steps, lines = journey.run(probe)
+    nothing_opens(steps, "choice", lines)
+    hints = expect_sequence(steps["trial"][0], [("centerPop", "-", INTRO, 5.0),
+                                                ("tailCenterBlackPop", "itemselect", ITEM_SELECT, 5.0),
+                                                ("tailCenterBlackPop", "categorytab", CATEGORY_TAB, None)], lines, "trial")
+    stored = steps["trial"][1]
+    expect(stored["PostCreationData.IsShowItemIntroPopupOnce"] == "true" and
+           stored["PostCreationData.IsShowItemSelectPopupOnce"] == "true" and
+           stored["PostCreationData.WasCategoryTabDescriptionDisplayed"] == "false", "the ended steps are recorded", lines)
+    closes(steps, "category", hints[2][0], lines)
+    expect(steps["category"][1]["PostCreationData.WasCategoryTabDescriptionDisplayed"] == "true",
+           "a category change ends the tab step", lines)
+
+    # The second-avatar trial: its banner for 5 s, then the change-avatar and item-select bubbles
+    # each ended early by the user.
+    second = hints_probe(probe.bin, probe.data.parent / "second")
+    lines = second.lines("editor open second\nadvance 6\nchangeavatar\nframes 30\n"
+                         "select D00001-dress\nframes 10\nrecord\n")
+    expect_sequence(events(lines), [("centerPop", "-", SECOND_INTRO, 5.0),
+                                    ("tailTopPopBlack", "changeavatar", CHANGE_AVATAR, EARLY),
+                                    ("tailCenterBlackPop", "itemselect", ITEM_SELECT, EARLY),
+                                    ("tailCenterBlackPop", "categorytab", CATEGORY_TAB, None)], lines, "second")
+    stored = record(lines)
+    expect(all(stored[f"PostCreationData.{f}"] == "true" for f in
+               ("IsShowSecondAvatarIntroPopupOnce", "IsShowChangeAvatarPopupOnce", "IsShowItemSelectPopupOnce")) and
+           stored["PostCreationData.IsShowItemIntroPopupOnce"] == "false", "the second trial's steps are recorded", lines)
+
+
+def check_editor_cover(probe):
+    # A full screen over the list mid-banner throws the run away, the flag unset; uncovering starts
+    # a run at the first hint still due with a fresh 5 s. Covered during the next step, the run
+    # starts again at that step.
+    journey = Journey()
+    journey.step("banner", "editor open trial", "advance 2")
+    journey.step("covered", "cover", "frames 30", "advance 6")
+    journey.step("uncovered", "uncover", "frames 30", "advance 5.5")
+    journey.step("covered again", "cover", "frames 30")
+    journey.step("uncovered again", "uncover", "frames 30", "advance 5.5")
+    steps, lines = journey.run(probe)
+    banner = opened_pops(steps["banner"][0])[0][0]
+    closes(steps, "covered", banner, lines)
+    nothing_opens(steps, "covered", lines)
+    expect(steps["covered"][1]["PostCreationData.IsShowItemIntroPopupOnce"] == "false", "the covered banner is not recorded",
+           lines)
+    expect_sequence(steps["uncovered"][0], [("centerPop", "-", INTRO, 5.0),
+                                            ("tailCenterBlackPop", "itemselect", ITEM_SELECT, None)], lines, "uncovered")
+    select = opened_pops(steps["uncovered"][0])[1][0]
+    closes(steps, "covered again", select, lines)
+    expect_sequence(steps["uncovered again"][0], [("tailCenterBlackPop", "itemselect", ITEM_SELECT, 5.0),
+                                                  ("tailCenterBlackPop", "categorytab", CATEGORY_TAB, None)], lines,
+                    "uncovered again")
+
+    # On the theme list (THEME_ALL) a change does not end the category-tab bubble; the next change,
+    # made from that category, does.
+    theme = hints_probe(probe.bin, probe.data.parent / "theme")
+    journey = Journey()
+    journey.step("tab", "editor open", "category THEME_ALL", "frames 10", "select D00001-dress", "frames 10")
+    journey.step("from theme", "category DRESS", "frames 10")
+    journey.step("from dress", "category TOP", "frames 10")
+    steps, lines = journey.run(theme)
+    tab, pop = hint_at(steps["tab"][0], "categorytab")
+    expect(tab is not None and pop.text == CATEGORY_TAB, "the category-tab bubble", lines)
+    expect(first(steps["from theme"][0], "close", k=tab.k) is None and
+           steps["from theme"][1]["PostCreationData.WasCategoryTabDescriptionDisplayed"] == "false",
+           "a change from the theme list leaves it", lines)
+    closes(steps, "from dress", tab, lines)
+    expect(steps["from dress"][1]["PostCreationData.WasCategoryTabDescriptionDisplayed"] == "true",
+           "a change from a category ends it", lines)
+
+    # Disposal mid-banner closes it at once; nothing follows and nothing is recorded.
+    disposed = hints_probe(probe.bin, probe.data.parent / "disposed")
+    lines = disposed.lines("editor open trial\nadvance 1\ndispose\nframes 2\nadvance 6\nrecord\n")
+    found = events(lines)
+    banner = first(found, "open")
+    closed = first(found, "close", k=banner.k) if banner else None
+    expect(closed is not None and near(closed.t - banner.t, 1.0, 0.05) and len(all_of(found, "open")) == 1 and
+           record(lines)["PostCreationData.IsShowItemIntroPopupOnce"] == "false",
+           "disposal closes the banner at once, unrecorded", lines)
+
+
 # ---- the script
 
 
@@ -457,7 +694,10 @@ def check_lines(probe):
     bad = ["shop spin", "shop confirmclose", "chat voice", "chat sing", "item open sideways", "item wish",
            "notice open now", "activity load gifts", "activity open", "current post0", "current post31",
            "like nobody", "share open theirs", "share capture", "profile close", "submenu shut", "post swipe",
-           "frames -1", "advance x", "dance"]
+           "frames -1", "advance x", "dance", "newpost shut", "newpost close", "choice open duo", "choice customise",
+           "choice open", "editor open trial trial", "editor open third", "editor close", "category NOPE",
+           "category ITEM_CATEGORY_NONE", "select", "changeavatar", "cover", "uncover", "setcount -1",
+           "setcount 2147483648", "setcount"]
     for line in bad:
         result = probe.run("frames 1\n" + line + "\n")
         err = result.stderr.decode().splitlines()
@@ -476,7 +716,8 @@ def main():
     checks = {
         "shoppanel": check_shop_panel, "shopgauge": check_shop_gauge, "shopclose": check_shop_close,
         "feed": check_feed, "feedreward": check_feed_reward, "feedtabs": check_feed_tabs, "sharing": check_sharing,
-        "chat": check_chat, "item": check_item, "lines": check_lines,
+        "chat": check_chat, "item": check_item, "newpost": check_newpost, "choice": check_choice,
+        "editor": check_editor, "editorcover": check_editor_cover, "lines": check_lines,
     }
     if part not in checks:
         fail(f"no part {part}")

@@ -95,6 +95,7 @@
 #include "proto/shop.pb.h"
 #include "proto/shop_enum.pb.h"
 #include "tools/ProbeItemMaster.h"
+#include "tools/tutorialprobe/HintsPostCreate.h"
 #include "tools/tutorialprobe/Script.h"
 #include "tools/tutorialprobe/Stage.h"
 
@@ -319,6 +320,8 @@ public:
                                                                                    bundle_.PostViewModel(), layers);
         postCreate_ = std::make_unique<Tamsine::Tutorial::PostCreateTutorialPresenter>(Engine::Guid::NewGuid(),
                                                                                       bundle_.PostCreateModel(), layers);
+        postCreateHints_ = std::make_unique<HintsPostCreate>(
+            stage_, db_.TutorialDataAccessor(), [this] { return postCreate_.get(); }, [this] { Frames(1); });
         Tamsine::UI::PostSharing::PostSharingView::RegisterTemplate();
         Tamsine::UI::PostRelationGroupItem::RegisterTemplate();
         Engine::Templates::Register(Tamsine::SubLayerTypeExtension::ToResourcePath(HomeKindOfHints), &BuildHomeOfHints);
@@ -340,6 +343,7 @@ public:
         if (itemDetail_) itemDetail_->Dispose();
         stage_.Frame();
         postView_.reset();
+        postCreateHints_.reset();
         postCreate_.reset();
         itemDetail_.reset();
         chat_.reset();
@@ -418,6 +422,8 @@ public:
             Chat(words[1]);
         } else if (command == "item") {
             Item(words);
+        } else if (HintsPostCreate::Handles(command)) {
+            postCreateHints_->Run(words);
         } else {
             throw ScriptError{"not a command of the hints scene: " + command};
         }
@@ -507,6 +513,8 @@ private:
             anchors.emplace_back("capture", view->ShareTutorialPopRect());
             anchors.emplace_back("itemlist", view->ItemListTutorialPopRect());
         }
+        if (postCreateHints_)
+            for (const auto& anchor : postCreateHints_->Anchors()) anchors.push_back(anchor);
         return anchors;
     }
 
@@ -565,10 +573,11 @@ private:
         report(overlay.topPop.Get(), "topPop", false);
         report(overlay.shopPopObject.Get(), "shopPopObject", false);
         report(overlay.toastPop.Get(), "toastPop", false);
-        if (Engine::GameObject* panel = overlay.coordDescriptionPop.Get(); panel && panel->activeSelf() &&
-                                                                           !watched.printed.contains(panel)) {
+        for (const auto& [panel, name] : {std::pair{overlay.coordDescriptionPop.Get(), "coordDescriptionPop"},
+                                          std::pair{overlay.multiCoordDescriptionPop.Get(), "multiCoordDescriptionPop"}}) {
+            if (!panel || !panel->activeSelf() || watched.printed.contains(panel)) continue;
             watched.printed[panel] = "";
-            Say("pop " + std::to_string(watched.number) + " coordDescriptionPop - ");
+            Say("pop " + std::to_string(watched.number) + ' ' + name + " - ");
         }
         for (TutorialPopObject* pop : overlay.GetComponentsInChildren<TutorialPopObject>(true)) {
             if (pop == overlay.centerPop.Get() || pop == overlay.topPop.Get()) continue;
@@ -954,6 +963,8 @@ private:
 
     void Dispose() {
         if (postView_) postView_->Dispose();
+        if (postCreate_) postCreate_->Dispose();
+        if (postCreateHints_) postCreateHints_->Dispose();
         if (shop_) shop_->Dispose();
         if (chat_) chat_->Dispose();
         if (itemDetail_) itemDetail_->TutorialPresenter().Dispose();
@@ -995,6 +1006,8 @@ private:
     std::unique_ptr<HintsActivityModel> activity_;
     std::unique_ptr<Tamsine::Tutorial::PostViewTutorialPresenter> postView_;
     std::unique_ptr<Tamsine::Tutorial::PostCreateTutorialPresenter> postCreate_;
+    // The new-post menus, the choice view and the item list.
+    std::unique_ptr<HintsPostCreate> postCreateHints_;
     Engine::ObjectRef<HintsHomeScreen> home_;
     std::vector<Engine::ObjectRef<Tamsine::UI::PostRelationGroupItem>> cells_;
     Engine::Rx::ReactiveProperty<std::int32_t> feedIndex_{0};

@@ -138,7 +138,13 @@ CoordAI* BuildCoordAI(Engine::Transform* parent) {
     const float bottomRow = -PanelSizeOfCoordAI.y / 2 + 84;
     ExButton* custom = ContinueButtonOfCoordAI("customBtn", at, {-175, bottomRow}, CoordAI::CustomLabel);
     view->customBtn = Engine::ObjectRef<ExButton>(custom);
-    view->customButtonPos = Engine::ObjectRef<Engine::RectTransform>(CoordTemplateParts::Rect(custom->gameObject()));
+    // The button's own rectangle, its point in the button's right part: the hint bubble, wider
+    // than the button and pushed right of that point, stays on the screen.
+    Engine::RectTransform* customPosRect =
+        CoordTemplateParts::Rect(CoordTemplateParts::Stretched("customButtonPos", custom->transform()));
+    customPosRect->SetPivot({0.8f, 0.5f});
+    customPosRect->SetAnchoredPosition({0, 0});
+    view->customButtonPos = Engine::ObjectRef<Engine::RectTransform>(customPosRect);
     view->decoBtn = Engine::ObjectRef<ExButton>(ContinueButtonOfCoordAI("decoBtn", at, {175, bottomRow}, CoordAI::DecoLabel));
     return view;
 }

@@ -374,7 +374,8 @@ void BuildTypeTabsOfCoordList(CoordList& view, Transform* root) {
 }
 
 // The editor's buttons in a row over the picture, just above the type tabs, low enough that a
-// full worn-item column fits over them.
+// full worn-item column fits over them. The change-avatar and adjust buttons stand right of the
+// middle: their hint bubbles, wider than half the screen and pushed left of the button, stay on it.
 void BuildButtonsOfCoordList(CoordList& view, Transform* root) {
     const float y = CoordListTemplate::ButtonRowY;
     const auto at = [&](const char* name, float x, float width, UiEvent code, const char* label) {
@@ -382,7 +383,9 @@ void BuildButtonsOfCoordList(CoordList& view, Transform* root) {
                                       code, label, 18);
     };
     view.menuButton = at("menuButton", 8, 90, UiEvent::MainMenu, "メニュー");
-    GameObject* change = at("avatarChangeBtn", 104, 90, UiEvent::ChangeAvatar, "");
+    at("itemReset", 104, 90, UiEvent::ItemReset, "リセット");
+    at("openUsingItemList", 200, 90, UiEvent::OpenUsingItemList, "使用中");
+    GameObject* change = at("avatarChangeBtn", 460, 90, UiEvent::ChangeAvatar, "");
     GameObject* thumb = PlacedOfCoordList("avatarThumb", change->transform(), {0, 0}, {48, 48});
     auto* avatarThumb = thumb->AddComponent<AvatarThumb>();
     avatarThumb->SetThumbImage(
@@ -391,7 +394,7 @@ void BuildButtonsOfCoordList(CoordList& view, Transform* root) {
     view.avatarChangeBtn = change;
     view.changeAvatarTutorialPos = RectOfCoordList(change);
     const auto adjust = [&](const char* name, const char* label) {
-        GameObject* go = at(name, 200, 90, UiEvent::Adjust, label);
+        GameObject* go = at(name, 320, 90, UiEvent::Adjust, label);
         GameObject* check = BoxOfCoordList("Check", go->transform(), {72, CoordListTemplate::ButtonRowHeight - 18}, {16, 16});
         GraphicOfCoordList<Engine::Image>(check, {1, 0.3f, 0.4f, 1});
         check->SetActive(false);
@@ -401,9 +404,7 @@ void BuildButtonsOfCoordList(CoordList& view, Transform* root) {
     view.headRotateBtn = adjust("headRotateBtn", "傾き");
     view.brightnessBtn = adjust("brightnessBtn", "明るさ");
     view.translateButtonPos = RectOfCoordList(view.adjustBtn.Get());
-    at("itemReset", 296, 90, UiEvent::ItemReset, "リセット");
-    at("openUsingItemList", 392, 90, UiEvent::OpenUsingItemList, "使用中");
-    GameObject* finish = at("finishButton", 552, 90, UiEvent::MenuConfirm, "完了");
+    GameObject* finish = at("finishButton", 556, 90, UiEvent::MenuConfirm, "完了");
     view.finishButtonPos = RectOfCoordList(finish);
     view.closeButton = at("closeButton", 652, 90, UiEvent::Close, "閉じる");
 }
@@ -417,8 +418,13 @@ void BuildSideMenusOfCoordList(CoordList& view, Transform* root) {
     left->gameObject()->SetName("leftSideMenu");
     RectOfCoordList(left->gameObject())->SetAnchoredPosition({0, CoordListTemplate::SideLabelHeight});
     view.leftSideMenu = left;
-    view.accessoryListPos = Engine::ObjectRef<Engine::RectTransform>(
-        static_cast<Engine::RectTransform*>(left->equipListScrollRect->transform()));
+    // The column's own rectangle, its point in the column's right part halfway down: the
+    // accessory bubble, which opens right of it, keeps clear of the screen's top and right edges.
+    GameObject* accessory =
+        StretchedOfCoordList("accessoryListPos", left->equipListScrollRect->transform());
+    RectOfCoordList(accessory)->SetPivot({0.85f, 0.5f});
+    RectOfCoordList(accessory)->SetAnchoredPosition({0, 0});
+    view.accessoryListPos = RectOfCoordList(accessory);
 
     CoordListRightSideMenu* right =
         Engine::Template<CoordListRightSideMenu>::Load(CoordListRightSideMenu::TemplatePath).Instantiate(root);

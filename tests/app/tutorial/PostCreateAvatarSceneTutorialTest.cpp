@@ -514,22 +514,17 @@ TEST_F(AvatarScenePictureTest, EveryHintIsDrawnWithItsText) {
     clock.AdvanceSeconds(5);
     EXPECT_TRUE(ScreenText::Shows(Shot("second"), {"この子が2人目のGLIMMです", "あなた好みにコーデして",
                                                    "ふたりのGLIMMを投稿してみましょう"}));
-    // The change-avatar bubble is not read back: its body sits 150 to the left of a button at the
-    // list's left edge, and runs off the screen there.
     clock.AdvanceSeconds(5);
-    Shot("changeavatar");
+    EXPECT_TRUE(ScreenText::Shows(Shot("changeavatar"), {"コーデするGLIMMを変更できます"}));
     clock.AdvanceSeconds(5);
     EXPECT_TRUE(ScreenText::Shows(Shot("itemselect"), {"使用するアイテムを", "選択します"}));
     ChooseItem();
     clock.AdvanceFrames(3);
     EXPECT_TRUE(ScreenText::Shows(Shot("categorytab"), {"アイテムのカテゴリを変更します"}));
-    // Shot but not read back: the face-parts bubble hangs from the adjust button near the list's
-    // left edge and the accessory bubble from the top of the worn-item column, so each runs partly
-    // off the screen with this list's anchors.
     Category(pb::EYE);
-    Shot("faceparts");
+    EXPECT_TRUE(ScreenText::Shows(Shot("faceparts"), {"アイなどフェイスパーツは", "位置や大きさを自分好みに変更できます"}));
     Category(pb::HAIR_ACC);
-    Shot("accessory");
+    EXPECT_TRUE(ScreenText::Shows(Shot("accessory"), {"一部のアイテムは", "複数組み合わせできます"}));
     Category(pb::SPACE);
     EXPECT_TRUE(ScreenText::Shows(Shot("finish"), {"ファッションとシーンで使用するアイテムが決まったら",
                                                    "仕上げに入りましょう"}));
