@@ -95,6 +95,7 @@
 #include "proto/shop.pb.h"
 #include "proto/shop_enum.pb.h"
 #include "tools/ProbeItemMaster.h"
+#include "tools/tutorialprobe/HintsFinish.h"
 #include "tools/tutorialprobe/Script.h"
 #include "tools/tutorialprobe/Stage.h"
 
@@ -323,6 +324,10 @@ public:
         Tamsine::UI::PostRelationGroupItem::RegisterTemplate();
         Engine::Templates::Register(Tamsine::SubLayerTypeExtension::ToResourcePath(HomeKindOfHints), &BuildHomeOfHints);
         Engine::Templates::Register(Tamsine::SubLayerTypeExtension::ToResourcePath(NoticeKindOfHints), &BuildNoticeOfHints);
+        finish_ = std::make_unique<FinishHints>(layers, db_.TutorialDataAccessor(), [this] {
+            stage_.Frame();
+            Scan();
+        });
         OpenHome();
     }
 
@@ -339,6 +344,7 @@ public:
         if (chat_) chat_->Dispose();
         if (itemDetail_) itemDetail_->Dispose();
         stage_.Frame();
+        finish_.reset();
         postView_.reset();
         postCreate_.reset();
         itemDetail_.reset();
@@ -418,6 +424,8 @@ public:
             Chat(words[1]);
         } else if (command == "item") {
             Item(words);
+        } else if (command == "finish") {
+            finish_->Run(words);
         } else {
             throw ScriptError{"not a command of the hints scene: " + command};
         }
@@ -507,6 +515,7 @@ private:
             anchors.emplace_back("capture", view->ShareTutorialPopRect());
             anchors.emplace_back("itemlist", view->ItemListTutorialPopRect());
         }
+        finish_->AddAnchors(anchors);
         return anchors;
     }
 
@@ -957,6 +966,7 @@ private:
         if (shop_) shop_->Dispose();
         if (chat_) chat_->Dispose();
         if (itemDetail_) itemDetail_->TutorialPresenter().Dispose();
+        finish_->Dispose();
     }
 
     Stage stage_;
@@ -995,6 +1005,7 @@ private:
     std::unique_ptr<HintsActivityModel> activity_;
     std::unique_ptr<Tamsine::Tutorial::PostViewTutorialPresenter> postView_;
     std::unique_ptr<Tamsine::Tutorial::PostCreateTutorialPresenter> postCreate_;
+    std::unique_ptr<FinishHints> finish_;
     Engine::ObjectRef<HintsHomeScreen> home_;
     std::vector<Engine::ObjectRef<Tamsine::UI::PostRelationGroupItem>> cells_;
     Engine::Rx::ReactiveProperty<std::int32_t> feedIndex_{0};
