@@ -33,6 +33,18 @@ SECOND_INTRO = "この子が2人目のGLIMMです\\nあなた好みにコーデ�
 CHANGE_AVATAR = "コーデするGLIMMを変更できます"
 ITEM_SELECT = "使用するアイテムを\\n選択します"
 CATEGORY_TAB = "アイテムのカテゴリを変更します"
+AVATAR_MOVE = "GLIMMは移動や反転\\n拡大、回転の操作ができます"
+ADD_AVATAR = "GLIMMを追加できます"
+TWO_POSTED = "ふたりの配置が決まったら\\nコーデを投稿しましょう"
+STAMP = "スタンプを使ってデコレーションしましょう"
+DECO_TEXT = "テキストを追加できます"
+HASHTAG = "ハッシュタグでコーデが見つかりやすくなります"
+LAYER_MODE = "レイヤーを使った操作に切り替えられます"
+FINISHED = "コーデが完成したら次へ"
+DECO_LIST = "表示順の入れ替えと\\nロックができます"
+NOT_POSTED = "GLIMMをふたり配置しましょう"
+SELECT_ADD = "追加するGLIMMを選択できます"
+POST_DIALOG = "コーデを投稿しましょう"
 
 
 def hints_probe(bin_dir, data):
@@ -685,6 +697,202 @@ def check_editor_cover(probe):
     expect(closed is not None and near(closed.t - banner.t, 1.0, 0.05) and len(all_of(found, "open")) == 1 and
            record(lines)["PostCreationData.IsShowItemIntroPopupOnce"] == "false",
            "disposal closes the banner at once, unrecorded", lines)
+# ---- the finish screen
+
+
+def with_posts(probe, count):
+    """The user's record says COUNT posts were made, as the outfit model raises it after each."""
+    if count:
+        result = probe.run("call PostCreate.IncrementPostCreateCount\n" * count, scene="record")
+        expect(result.returncode == 0, f"the record takes {count} posts", [result.stderr.decode()])
+    return probe
+
+
+def closed_after(steps, name, opened, seconds, lines, within=0.1):
+    found, _ = steps[name]
+    closed = first(found, "close", k=opened.k)
+    expect(closed is not None and near(closed.t - opened.t, seconds, within),
+           f"{name}: overlay {opened.k} closes {seconds} s after it opened", lines)
+
+
+def stays(steps, name, opened, lines):
+    found, _ = steps[name]
+    expect(first(found, "close", k=opened.k) is None, f"{name}: overlay {opened.k} stays", lines)
+
+
+# The hint of each opening of the finish screen, first rule that applies: (case, posts made, what
+# `finish open` is told, the pop as (template, anchor, text) or None for an empty overlay, the event
+# tracked, whether it closes after 6 s rather than with the screen). Five posts: no hint at all.
+FINISH_CASES = [
+    ("initial trial", 0, "trial", ("topPop", "-", AVATAR_MOVE), "PostDecoTutorial1", False),
+    ("second trial, one avatar", 0, "second", ("tailCenterBlackPop", "addavatar", ADD_AVATAR), None, False),
+    ("second trial, two avatars", 0, "second avatars 2", ("tailCenterBlackPop", "postbutton", TWO_POSTED), None, False),
+    ("second trial after posts", 2, "second", ("tailCenterBlackPop", "addavatar", ADD_AVATAR), None, False),
+    ("no post yet", 0, "", ("tailCenterBlackPop", "stamp", STAMP), "PostDecoTutorial2", False),
+    ("one post", 1, "", ("tailCenterBlackPop", "decotext", DECO_TEXT), "PostDecoTutorial3", True),
+    ("two posts", 2, "", ("tailCenterBlackPop", "hashtag", HASHTAG), "PostDecoTutorial4", True),
+    ("three posts", 3, "", ("tailCenterBlackPop", "layermode", LAYER_MODE), "PostDecoTutorial5", True),
+    ("four posts", 4, "", None, None, True),
+]
+
+
+def check_finish_cases(bin_dir):
+    for name, posts, told, pop, tracked, timed in FINISH_CASES:
+        with tempfile.TemporaryDirectory() as root:
+            probe = with_posts(hints_probe(bin_dir, Path(root) / "data"), posts)
+            journey = Journey()
+            journey.step("open", ("finish open " + told).strip(), "frames 30")
+            journey.step("wait", "advance 6")
+            journey.step("closed", "finish close", "frames 60")
+            steps, lines = journey.run(probe)
+            lines = [f"case: {name}"] + lines
+            if pop:
+                opened = the_hint(steps, "open", lines, "Middle", *pop, tracked)
+            else:
+                found, _ = steps["open"]
+                pairs = opened_pops(found)
+                expect(len(pairs) == 1 and pairs[0][1] is None and not all_of(found, "track"),
+                       f"{name}: an empty overlay, nothing tracked", lines)
+                opened = pairs[0][0]
+            if timed:
+                closed_after(steps, "wait", opened, 6.0, lines)
+            else:
+                stays(steps, "wait", opened, lines)
+                closes(steps, "closed", opened, lines)
+    # Five posts made: the hint does not run.
+    with tempfile.TemporaryDirectory() as root:
+        probe = with_posts(hints_probe(bin_dir, Path(root) / "data"), 5)
+        journey = Journey()
+        journey.step("open", "finish open", "advance 7")
+        steps, lines = journey.run(probe)
+        nothing_opens(steps, "open", lines)
+        expect(steps["open"][1]["PostCreationData.PostCreateCount"] == "5", "five posts in the record", lines)
+
+
+def check_finish_trial(probe):
+    # The initial trial: the top pop follows the avatar's selection frame; the first drag closes it
+    # and shows the bubble at the post button for 6 s; the post dialog's bubble at every opening.
+    journey = Journey()
+    journey.step("open", "finish open trial", "frames 30")
+    journey.step("deselect", "finish deselect", "frames 10")
+    journey.step("select", "finish select", "frames 10")
+    journey.step("drag", "finish drag", "frames 10")
+    journey.step("drag again", "finish drag", "frames 10")
+    journey.step("wait", "advance 6")
+    journey.step("dialog", "finish dialog", "frames 10")
+    journey.step("dialog closed", "finish dialog close", "frames 30")
+    journey.step("dialog again", "finish dialog", "frames 10")
+    journey.step("all closed", "finish dialog close", "finish close", "frames 60")
+    steps, lines = journey.run(probe)
+    hint = the_hint(steps, "open", lines, "Middle", "topPop", "-", AVATAR_MOVE, "PostDecoTutorial1")
+    expect([(e.kind, e.k) for e in steps["deselect"][0]] == [("hide", hint.k)], "deselecting hides the top pop", lines)
+    expect([(e.kind, e.k) for e in steps["select"][0]] == [("show", hint.k)], "selecting shows it again", lines)
+    closes(steps, "drag", hint, lines)
+    done = the_hint(steps, "drag", lines, "Middle", "tailCenterBlackPop", "postbutton", FINISHED)
+    nothing_opens(steps, "drag again", lines)
+    closed_after(steps, "wait", done, 6.0, lines)
+    first_dialog = the_hint(steps, "dialog", lines, "Front", "tailCenterBlackPop", "dialog.save", POST_DIALOG)
+    closes(steps, "dialog closed", first_dialog, lines)
+    second_dialog = the_hint(steps, "dialog again", lines, "Front", "tailCenterBlackPop", "dialog.save", POST_DIALOG)
+    closes(steps, "all closed", second_dialog, lines)
+    # Outside the trial the post dialog has no bubble.
+    journey = Journey()
+    journey.step("open", "finish open", "frames 30")
+    journey.step("dialog", "finish dialog", "frames 10")
+    steps, lines = journey.run(probe)
+    the_hint(steps, "open", lines, "Middle", "tailCenterBlackPop", "stamp", STAMP, "PostDecoTutorial2")
+    nothing_opens(steps, "dialog", lines)
+
+
+def check_finish_second(probe):
+    # The second-avatar trial with one avatar: two taps of the disabled post button within 3 s show
+    # two reminders, each for 3 s; the avatar list's bubble closes with the list and is recorded only
+    # when an avatar is chosen; the added avatar turns the hint into the post bubble, kept until the
+    # screen closes.
+    journey = Journey()
+    journey.step("open", "finish open second", "frames 30")
+    journey.step("taps", "finish posttap disabled", "frames 30", "finish posttap disabled", "frames 10")
+    journey.step("reminders gone", "advance 3")
+    journey.step("list", "finish avatarlist open", "frames 20")
+    journey.step("list closed", "finish avatarlist close", "frames 30")
+    journey.step("list again", "finish avatarlist open", "frames 20")
+    journey.step("chosen", "finish avatarlist choose", "frames 30")
+    journey.step("wait", "advance 8")
+    journey.step("closed", "finish close", "frames 60")
+    journey.step("next list", "finish open second", "frames 30", "finish avatarlist open", "frames 20")
+    steps, lines = journey.run(probe)
+    hint = the_hint(steps, "open", lines, "Middle", "tailCenterBlackPop", "addavatar", ADD_AVATAR)
+    found, _ = steps["taps"]
+    reminders = opened_pops(found)
+    expect(len(reminders) == 2 and all(pop and pop.anchor == "disablepost" and pop.text == NOT_POSTED and
+                                       opened.layer == "Middle" for opened, pop in reminders),
+           "two reminders at the disabled post button", lines)
+    expect(near(reminders[1][0].t - reminders[0][0].t, 0.5), "the second tap half a second later", lines)
+    for opened, _ in reminders:
+        gone = first(found + steps["reminders gone"][0], "close", k=opened.k)
+        expect(gone is not None and near(gone.t - opened.t, 3.0, 0.1), f"reminder {opened.k} lasts 3 s", lines)
+    listed = the_hint(steps, "list", lines, "Front", "tailCenterBlackPop", "avatarlist.first", SELECT_ADD)
+    closes(steps, "list closed", listed, lines)
+    expect(steps["list closed"][1]["PostCreationData.HasShowedSelectAddAvatarOnce"] == "false",
+           "a list closed without a choice records nothing", lines)
+    again = the_hint(steps, "list again", lines, "Front", "tailCenterBlackPop", "avatarlist.first", SELECT_ADD)
+    found, stored = steps["chosen"]
+    expect(first(found, "close", k=again.k) is not None, "the choice closes the list's bubble", lines)
+    expect(stored["PostCreationData.HasShowedSelectAddAvatarOnce"] == "true", "the choice records it", lines)
+    posted = [e for e in all_of(found, "pop", k=hint.k)]
+    expect(len(posted) == 1 and posted[0].anchor == "postbutton" and posted[0].text == TWO_POSTED,
+           "the added avatar brings the post bubble on the same hint", lines)
+    stays(steps, "wait", hint, lines)
+    closes(steps, "closed", hint, lines)
+    found, _ = steps["next list"]
+    expect([pop.anchor for _, pop in opened_pops(found)] == ["addavatar"], "once chosen, the list has no bubble", lines)
+
+
+def check_finish_deco(probe):
+    # The custom decoration list with a decoration, the first time: the hint closes, the left-tailed
+    # bubble shows for 6 s and is recorded; later switches show nothing. Without decorations the
+    # custom mode shows nothing; leaving the mode closes the bubble.
+    journey = Journey()
+    journey.step("open", "finish open", "frames 30")
+    journey.step("custom", "finish decolist custom 1", "frames 10")
+    journey.step("wait", "advance 6")
+    journey.step("again", "finish decolist normal", "frames 10", "finish decolist custom 2", "frames 10")
+    steps, lines = journey.run(probe)
+    hint = the_hint(steps, "open", lines, "Middle", "tailCenterBlackPop", "stamp", STAMP, "PostDecoTutorial2")
+    closes(steps, "custom", hint, lines)
+    bubble = the_hint(steps, "custom", lines, "Middle", "tailLeftPop", "decolist", DECO_LIST, "PostDecoTutorial6")
+    expect(steps["custom"][1]["PostCreationData.IsShowDecoListTutorial"] == "true", "the bubble is recorded", lines)
+    closed_after(steps, "wait", bubble, 6.0, lines)
+    nothing_opens(steps, "again", lines)
+
+
+def check_finish_deco_leave(probe):
+    journey = Journey()
+    journey.step("open", "finish open", "frames 30")
+    journey.step("empty", "finish decolist custom 0", "frames 10")
+    journey.step("custom", "finish decolist normal", "frames 10", "finish decolist custom 1", "frames 10")
+    journey.step("normal", "finish decolist normal", "frames 10")
+    steps, lines = journey.run(probe)
+    hint = the_hint(steps, "open", lines, "Middle", "tailCenterBlackPop", "stamp", STAMP, "PostDecoTutorial2")
+    found, _ = steps["empty"]
+    expect(first(found, "close", k=hint.k) is not None and not all_of(found, "open"),
+           "the layer-mode button closes the hint; an empty custom list shows nothing", lines)
+    bubble = the_hint(steps, "custom", lines, "Middle", "tailLeftPop", "decolist", DECO_LIST, "PostDecoTutorial6")
+    found, _ = steps["normal"]
+    closed = first(found, "close", k=bubble.k)
+    expect(closed is not None and closed.t - bubble.t < 1, "leaving the custom mode closes the bubble at once", lines)
+
+
+def check_finish_text(probe):
+    # The text editor opening hides the hint; the text it adds shows it again.
+    journey = Journey()
+    journey.step("open", "finish open", "frames 30")
+    journey.step("editor", "finish text open", "frames 30")
+    journey.step("added", "finish text add", "frames 30")
+    steps, lines = journey.run(probe)
+    hint = the_hint(steps, "open", lines, "Middle", "tailCenterBlackPop", "stamp", STAMP, "PostDecoTutorial2")
+    expect([(e.kind, e.k) for e in steps["editor"][0]] == [("hide", hint.k)], "the text editor hides the hint", lines)
+    expect([(e.kind, e.k) for e in steps["added"][0]] == [("show", hint.k)], "an added text shows it again", lines)
 
 
 # ---- the script
@@ -697,7 +905,9 @@ def check_lines(probe):
            "frames -1", "advance x", "dance", "newpost shut", "newpost close", "choice open duo", "choice customise",
            "choice open", "editor open trial trial", "editor open third", "editor close", "category NOPE",
            "category ITEM_CATEGORY_NONE", "select", "changeavatar", "cover", "uncover", "setcount -1",
-           "setcount 2147483648", "setcount"]
+           "setcount 2147483648", "setcount", "finish", "finish drag", "finish open sideways", "finish open avatars 3",
+           "finish decolist custom", "finish decolist custom x", "finish decolist mixed", "finish posttap enabled",
+           "finish avatarlist choose", "finish dialog close", "finish text write", "finish wave"]
     for line in bad:
         result = probe.run("frames 1\n" + line + "\n")
         err = result.stderr.decode().splitlines()
@@ -709,6 +919,8 @@ def check_lines(probe):
     text = helped.stdout.decode()
     expect(helped.returncode == 0 and "Scene hints" in text and "t=T pop K TEMPLATE ANCHOR TEXT" in text,
            "--help tells the hints scene", [text])
+    expect("finish open [trial] [second] [avatars N]" in text and "finish avatarlist open|choose|close" in text,
+           "--help tells the finish screen's commands", [text])
 
 
 def main():
@@ -717,8 +929,14 @@ def main():
         "shoppanel": check_shop_panel, "shopgauge": check_shop_gauge, "shopclose": check_shop_close,
         "feed": check_feed, "feedreward": check_feed_reward, "feedtabs": check_feed_tabs, "sharing": check_sharing,
         "chat": check_chat, "item": check_item, "newpost": check_newpost, "choice": check_choice,
-        "editor": check_editor, "editorcover": check_editor_cover, "lines": check_lines,
+        "editor": check_editor, "editorcover": check_editor_cover, "lines": check_lines, "finishtrial": check_finish_trial,
+        "finishsecond": check_finish_second, "finishdeco": check_finish_deco, "finishdecoleave": check_finish_deco_leave,
+        "finishtext": check_finish_text,
     }
+    if part == "finishcases":
+        check_finish_cases(bin_dir)
+        print("ok")
+        return
     if part not in checks:
         fail(f"no part {part}")
     with tempfile.TemporaryDirectory() as root:

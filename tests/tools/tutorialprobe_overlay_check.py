@@ -77,15 +77,19 @@ def check_follow(probe):
 def check_offset(probe):
     lines = probe.lines("anchor A 375 500 120 60\nopen Front\n"
                         "tail 1 center White A fixed 0 0 0 0 plain\n"
-                        "tail 1 center White A fixed 0 0 -250 0 slid\n"
+                        "tail 1 center White A fixed 0 0 -60 0 slid\n"
                         "tail 1 top White A fixed 0 0 0 0 hanging\n"
-                        "tail 1 top White A fixed 0 0 0 -40 lowered\nframes 1\nprint\n")
+                        "tail 1 top White A fixed 0 0 0 -40 lowered\n"
+                        "tail 1 center White A fixed 0 0 -250 0 pushed\nframes 1\nprint\n")
     (block,) = prints(lines)
-    plain, slid, hanging, lowered = (block["pops"][f"1.{n}"] for n in range(1, 5))
-    expect(all(near(pop.tail, (0, -167)) for pop in (plain, slid, hanging, lowered)), "the tails stay on the anchor",
-           lines)
-    expect(near((slid.body[0] - plain.body[0], slid.body[1] - plain.body[1]), (-250, 0)),
-           "the pop offset moves the bubble 250 units to the left", lines)
+    plain, slid, hanging, lowered, pushed = (block["pops"][f"1.{n}"] for n in range(1, 6))
+    expect(all(near(pop.tail, (0, -167)) for pop in (plain, slid, hanging, lowered, pushed)),
+           "the tails stay on the anchor", lines)
+    expect(near((slid.body[0] - plain.body[0], slid.body[1] - plain.body[1]), (-60, 0)),
+           "the pop offset moves the bubble 60 units to the left", lines)
+    # The 600-unit body pushed past the screen's left edge slides back along it.
+    expect(near((pushed.body[0], pushed.body[1]), (-75, plain.body[1])),
+           "a bubble pushed past the left edge stops at it", lines)
     expect(hanging.body[1] < hanging.tail[1] and abs(hanging.body[0] - hanging.tail[0]) < 0.011,
            "a top-tailed bubble hangs below its tail", lines)
     expect(near((lowered.body[0] - hanging.body[0], lowered.body[1] - hanging.body[1]), (0, -40)),

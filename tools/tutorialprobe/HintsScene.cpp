@@ -96,6 +96,7 @@
 #include "proto/shop_enum.pb.h"
 #include "tools/ProbeItemMaster.h"
 #include "tools/tutorialprobe/HintsPostCreate.h"
+#include "tools/tutorialprobe/HintsFinish.h"
 #include "tools/tutorialprobe/Script.h"
 #include "tools/tutorialprobe/Stage.h"
 
@@ -326,6 +327,10 @@ public:
         Tamsine::UI::PostRelationGroupItem::RegisterTemplate();
         Engine::Templates::Register(Tamsine::SubLayerTypeExtension::ToResourcePath(HomeKindOfHints), &BuildHomeOfHints);
         Engine::Templates::Register(Tamsine::SubLayerTypeExtension::ToResourcePath(NoticeKindOfHints), &BuildNoticeOfHints);
+        finish_ = std::make_unique<FinishHints>(layers, postCreateHints_->OutfitPresenter(), [this] {
+            stage_.Frame();
+            Scan();
+        });
         OpenHome();
     }
 
@@ -342,6 +347,7 @@ public:
         if (chat_) chat_->Dispose();
         if (itemDetail_) itemDetail_->Dispose();
         stage_.Frame();
+        finish_.reset();
         postView_.reset();
         postCreateHints_.reset();
         postCreate_.reset();
@@ -424,6 +430,8 @@ public:
             Item(words);
         } else if (HintsPostCreate::Handles(command)) {
             postCreateHints_->Run(words);
+        } else if (command == "finish") {
+            finish_->Run(words);
         } else {
             throw ScriptError{"not a command of the hints scene: " + command};
         }
@@ -515,6 +523,7 @@ private:
         }
         if (postCreateHints_)
             for (const auto& anchor : postCreateHints_->Anchors()) anchors.push_back(anchor);
+        finish_->AddAnchors(anchors);
         return anchors;
     }
 
@@ -1008,6 +1017,7 @@ private:
     std::unique_ptr<Tamsine::Tutorial::PostCreateTutorialPresenter> postCreate_;
     // The new-post menus, the choice view and the item list.
     std::unique_ptr<HintsPostCreate> postCreateHints_;
+    std::unique_ptr<FinishHints> finish_;
     Engine::ObjectRef<HintsHomeScreen> home_;
     std::vector<Engine::ObjectRef<Tamsine::UI::PostRelationGroupItem>> cells_;
     Engine::Rx::ReactiveProperty<std::int32_t> feedIndex_{0};

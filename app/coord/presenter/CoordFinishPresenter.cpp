@@ -19,6 +19,7 @@
 #include "app/post/PostCameraManager.h"
 #include "app/room/RoomCreator.h"
 #include "app/room/RoomItemObject.h"
+#include "app/tutorial/PostCreateTutorialPresenter.h"
 #include "app/ui/avatar/AvatarSelectListView.h"
 #include "app/ui/coord/CoordConfirm.h"
 #include "app/ui/coord/CoordConfirmPositionList.h"
@@ -297,6 +298,8 @@ Engine::Task<std::int64_t> CoordFinishPresenter::ChooseAvatar(std::shared_ptr<bo
     std::vector<AvatarInfoLoadParam> infos = self->GetAvatarInfoLoadParam();
     std::vector<std::int64_t> shown = self->GetDisplayedAvatarIndexes();
     std::int64_t chosen = 0;
+    // The add-avatar hint over the list; it closes with the choice however the choice ends.
+    Engine::ObjectRef<AbstractSubLayer> hint;
     try {
         auto opening = chooser->OpenAvatarSelectView(std::move(infos));
         UI::Avatar::AvatarSelectListView* view = co_await opening;
@@ -304,7 +307,13 @@ Engine::Task<std::int64_t> CoordFinishPresenter::ChooseAvatar(std::shared_ptr<bo
             view->SetTitle(isAdd ? AddAvatarTitle : ReplaceAvatarTitle)
                 .SetSubTitle(isAdd ? AddAvatarSubTitle : ReplaceAvatarSubTitle)
                 .SetDisplayedBadges(shown);
+            // Listening before the hint opens: a choice made meanwhile still counts.
             auto picking = view->SelectObservable().ToTask({}, true);
+            Tutorial::PostCreateTutorialPresenter* tutorial = self->services.tutorialPresenter;
+            if (isAdd && tutorial && self->services.isSecondAvatarTutorial) {
+                auto hinting = tutorial->SetupSelectAddAvatarTutorialAsync(view);
+                hint = co_await hinting;
+            }
             chosen = co_await picking;
         }
     } catch (const Engine::InvalidOperationException&) {
@@ -313,6 +322,7 @@ Engine::Task<std::int64_t> CoordFinishPresenter::ChooseAvatar(std::shared_ptr<bo
     } catch (const Engine::OperationCanceledException&) {
         chosen = 0;
     }
+    if (AbstractSubLayer* open = hint.Get(); open && !open->Closed()) open->Close(false);
     hide.Dispose();
     if (!*alive || self->disposed) co_return 0;
     // A badged avatar is already in the picture.

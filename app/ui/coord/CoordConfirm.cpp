@@ -537,13 +537,15 @@ void CoordConfirm::ApplyTab(bool isDeco) {
             const Coord::DecoItem* record = RecordOf(deco->Id());
             SetDecoTouch(child->gameObject(), isDeco && record && !record->IsLocked && !record->IsInit);
         }
-    tutorialDecoListSubject.OnNext(std::nullopt);
+    // The decoration tab of the custom mode shows the list again; the avatar tab hides it.
+    UpdateTutorialAnchor(false);
 }
 
 void CoordConfirm::UpdateTutorialAnchor(bool fromAddDeco) {
     const CoordConfirmMode* mode = Mode();
     if (!mode || !mode->IsCustomDecoList()) {
-        tutorialDecoListSubject.OnNext(std::nullopt);
+        // A decoration added outside the custom list changes no mode: the screen's hint stays.
+        if (!fromAddDeco) tutorialDecoListSubject.OnNext(std::nullopt);
         return;
     }
     const Engine::RectTransform* layer = stickerParent.Get();

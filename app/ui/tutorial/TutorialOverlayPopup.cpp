@@ -70,10 +70,11 @@ void BuildBody(TutorialPopObject* pop, Engine::Vector2 size, Engine::Vector2 off
 }
 
 // The tail: a square on its corner whose lower half the body covers, so one corner points.
-void BuildTail(Engine::Transform* parent, Engine::Vector2 centre, Look look) {
+Engine::Transform* BuildTail(Engine::Transform* parent, Engine::Vector2 centre, Look look) {
     Engine::GameObject* tail = Centered("Tail", parent, {TailSide, TailSide}, centre);
     tail->transform()->SetLocalEulerAngles({0, 0, 45});
     Panel(tail, look.paper, false);
+    return tail->transform();
 }
 
 enum class TailSideKind { Center, Left, Top };
@@ -86,17 +87,17 @@ TutorialPopObject* BuildTailPop(Engine::Transform* parent, const char* name, Tai
     switch (kind) {
         case TailSideKind::Center:
             // The tip on the object, the body above it.
-            BuildTail(go->transform(), {0, TailReach}, look);
+            pop->tail = BuildTail(go->transform(), {0, TailReach}, look);
             BuildBody(pop, size, {0, TailReach + size.y / 2}, look);
             break;
         case TailSideKind::Left:
             // The tip on the object, the body to its right.
-            BuildTail(go->transform(), {TailReach, 0}, look);
+            pop->tail = BuildTail(go->transform(), {TailReach, 0}, look);
             BuildBody(pop, size, {TailReach + size.x / 2, 0}, look);
             break;
         case TailSideKind::Top:
             // The tip on the object, the body below it.
-            BuildTail(go->transform(), {0, -TailReach}, look);
+            pop->tail = BuildTail(go->transform(), {0, -TailReach}, look);
             BuildBody(pop, size, {0, -TailReach - size.y / 2}, look);
             break;
     }

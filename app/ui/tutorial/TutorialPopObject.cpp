@@ -1,6 +1,9 @@
 #include "app/ui/tutorial/TutorialPopObject.h"
 
+#include <cmath>
 #include <utility>
+
+#include "engine/core/Rect.h"
 
 #include "engine/core/Vector3.h"
 #include "engine/render/Sprite.h"
@@ -55,7 +58,49 @@ void TutorialPopObject::SetupTailPop(const std::string& message, Engine::RectTra
     SetText(message);
     SetPositionToRectTransform(anchor, tailOffset, follow);
     SetRootOffset(popOffset);
+    if (Engine::RectTransform* body = root.Get()) {
+        bodyHome = body->anchoredPosition();
+        if (Engine::Transform* tip = tail.Get()) tailHome = tip->localPosition();
+        keepOnScreen = true;
+        KeepOnScreen();
+    }
     PlayAnim();
+}
+
+void TutorialPopObject::LateUpdate() {
+    BaseTutorialObject::LateUpdate();
+    if (keepOnScreen) KeepOnScreen();
+}
+
+void TutorialPopObject::KeepOnScreen() {
+    Engine::RectTransform* body = root.Get();
+    auto* area = dynamic_cast<Engine::RectTransform*>(transform()->parent());
+    if (!body || !area) return;
+    const Engine::Rect bounds = area->rect();
+    const Engine::Vector3 at = transform()->localPosition();
+    const Engine::Vector2 half = body->rect().size() * 0.5f;
+    Engine::Vector2 place = bodyHome;
+    Engine::Vector3 tip = tailHome;
+    // The axis on which the body stands off the tail: y for the centre and top tails, x for the left.
+    const bool onX = std::abs(tailHome.x) > std::abs(tailHome.y);
+    const auto fit = [&](float origin, float& offset, float& tipOffset, float low, float high, float halfSize,
+                         bool turnable) {
+        const auto lowEdge = [&](float o) { return origin + o - halfSize; };
+        const auto highEdge = [&](float o) { return origin + o + halfSize; };
+        if (turnable && (highEdge(offset) > high || lowEdge(offset) < low) && lowEdge(-offset) >= low &&
+            highEdge(-offset) <= high) {
+            offset = -offset;
+            tipOffset = -tipOffset;
+            return;
+        }
+        if (highEdge(offset) > high) offset -= highEdge(offset) - high;
+        if (lowEdge(offset) < low) offset += low - lowEdge(offset);
+    };
+    fit(at.x, place.x, tip.x, bounds.xMin(), bounds.xMax(), half.x, onX);
+    fit(at.y, place.y, tip.y, bounds.yMin(), bounds.yMax(), half.y, !onX);
+    if (body->anchoredPosition() != place) body->SetAnchoredPosition(place);
+    if (Engine::Transform* tipObject = tail.Get(); tipObject && tipObject->localPosition() != tip)
+        tipObject->SetLocalPosition(tip);
 }
 
 void TutorialPopObject::OnDestroy() {

@@ -24,6 +24,8 @@ public:
     Engine::ObjectRef<Engine::RectTransform> root;
     Engine::ObjectRef<ExImage> image;
     Engine::ObjectRef<ExTmpText> text;
+    // The tail of a tail pop; none on the fixed pops.
+    Engine::ObjectRef<Engine::Transform> tail;
     // The text's left inset from the body's edge, and the room it leaves for the icon when one shows.
     float textLeft = 0;
     float iconRoom = 0;
@@ -50,10 +52,19 @@ public:
     static constexpr float AppearSeconds = 0.2f;
 
 protected:
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     void ShowIcon(bool shown);
+    // Keeps a tail pop's body within its overlay: turned to the tail's other side when that side
+    // has room, else slid along the edge; the tail stays on the anchor.
+    void KeepOnScreen();
+
+    bool keepOnScreen = false;
+    // Where the body and the tail stand with room on every side.
+    Engine::Vector2 bodyHome;
+    Engine::Vector3 tailHome;
 };
 
 }  // namespace Tamsine::UI::Tutorial

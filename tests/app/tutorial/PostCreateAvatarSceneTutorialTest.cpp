@@ -3,6 +3,8 @@
 // armed by the category opened, and the run thrown away while a full screen covers the list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -164,7 +166,13 @@ protected:
         // The left-tailed body sits right of its tip already; the others start centred on it.
         if (hint.kind == "tailLeftPop") return;
         const Engine::Vector2 body = hint.pop->Root()->anchoredPosition();
-        EXPECT_NEAR(body.x, popOffset.x, 0.5f) << hint.kind;
+        // A body that would cross the screen's edge stops at it.
+        auto* area = static_cast<Engine::RectTransform*>(hint.pop->transform()->parent());
+        const float half = hint.pop->Root()->rect().width() / 2;
+        const float tipX = hint.pop->transform()->localPosition().x;
+        const float wanted =
+            std::clamp(tipX + popOffset.x, area->rect().xMin() + half, area->rect().xMax() - half) - tipX;
+        EXPECT_NEAR(body.x, wanted, 0.5f) << hint.kind;
     }
 
     Engine::ScopedPaths paths;

@@ -2,12 +2,19 @@
 // over the stand-in screens, as a user would see it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/ui/tutorial/TutorialPopObject.h"
 #include "engine/core/Paths.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
 #include "tools/tutorialprobe/Script.h"
@@ -37,9 +44,78 @@ protected:
         return file;
     }
 
+    // The bubbles on screen whose body is not wholly within the 750 x 1334 screen, by text.
+    static std::vector<std::string> BubblesOffScreen() {
+        std::vector<std::string> off;
+        Engine::GameObject* root = Engine::GameObject::Find("CanvasRoot");
+        if (!root) return {"(no canvas)"};
+        for (auto* pop : root->GetComponentsInChildren<Tamsine::UI::Tutorial::TutorialPopObject>(false)) {
+            Engine::RectTransform* body = pop->Root() ? pop->Root() : static_cast<Engine::RectTransform*>(pop->transform());
+            Engine::Canvas* canvas = body->GetComponentInParent<Engine::Canvas>();
+            Engine::Canvas* topCanvas = canvas ? canvas->rootCanvas() : nullptr;
+            Engine::Camera* camera =
+                topCanvas && topCanvas->renderMode() != Engine::RenderMode::ScreenSpaceOverlay ? topCanvas->worldCamera() : nullptr;
+            float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+            for (const Engine::Vector3& corner : body->GetWorldCorners()) {
+                const Engine::Vector2 at = Engine::RectTransformUtility::WorldToScreenPoint(camera, corner);
+                left = std::min(left, at.x), right = std::max(right, at.x);
+                bottom = std::min(bottom, at.y), top = std::max(top, at.y);
+            }
+            if (left < -0.5f || right > 750.5f || bottom < -0.5f || top > 1334.5f)
+                off.push_back((pop->Text() ? pop->Text()->text() : std::string("?")) + " x " + std::to_string(left) +
+                              ".." + std::to_string(right) + " y " + std::to_string(bottom) + ".." + std::to_string(top));
+        }
+        return off;
+    }
+
     Engine::ScopedPaths paths;
     std::unique_ptr<TutorialProbe::Scene> scene;
 };
+
+// The finish screen's hints over the real finish screen: the posts made come from the record, as
+// the outfit model raises them after each post.
+TEST_F(HintsPictureTest, TheFinishScreensHintsAreDrawnWithinTheScreen) {
+    scene.reset();
+    {
+        auto record = TutorialProbe::MakeRecordScene("hints-picture-user", {});
+        ::testing::internal::CaptureStdout();
+        for (int post = 0; post < 2; ++post) record->Run(TutorialProbe::Words("call PostCreate.IncrementPostCreateCount"));
+        ::testing::internal::GetCapturedStdout();
+    }
+    scene = TutorialProbe::MakeHintsScene("hints-picture-user", {});
+    struct Shown {
+        std::vector<std::string> lines;
+        std::string pop;
+        std::string name;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Shown> steps = {
+        {{"finish open", "frames 10"}, "tailCenterBlackPop hashtag", "hashtag", {"ハッシュタグでコーデが見つかりやすくなります"}},
+        {{"finish decolist custom 1", "frames 10"}, "tailLeftPop decolist", "decolist", {"表示順の入れ替えと", "ロックができます"}},
+        {{"advance 7", "finish close", "frames 60", "finish open second", "frames 10"},
+         "tailCenterBlackPop addavatar",
+         "addavatar",
+         {"GLIMMを追加できます"}},
+        {{"finish posttap disabled", "frames 10"}, "tailCenterBlackPop disablepost", "disablepost", {"GLIMMをふたり配置しましょう"}},
+        {{"advance 4", "finish avatarlist open", "frames 20"},
+         "tailCenterBlackPop avatarlist.first",
+         "avatarlist",
+         {"追加するGLIMMを選択できます"}},
+        {{"finish avatarlist choose", "frames 30"}, "tailCenterBlackPop postbutton", "twoposted",
+         {"ふたりの配置が決まったら", "コーデを投稿しましょう"}},
+        {{"finish close", "frames 60", "finish open trial", "frames 10"}, "topPop -", "trial",
+         {"GLIMMは移動や反転", "拡大、回転の操作ができます"}},
+        {{"finish drag", "frames 10"}, "tailCenterBlackPop postbutton", "finished", {"コーデが完成したら次へ"}},
+        {{"advance 7", "finish dialog", "frames 20"}, "tailCenterBlackPop dialog.save", "dialog", {"コーデを投稿しましょう"}},
+    };
+    for (const Shown& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::string printed = Run(step.lines);
+        ASSERT_NE(printed.find(step.pop), std::string::npos) << printed;
+        EXPECT_TRUE(ScreenText::Shows(Shot("finish_" + step.name), step.texts));
+        EXPECT_EQ(BubblesOffScreen(), std::vector<std::string>{});
+    }
+}
 
 TEST_F(HintsPictureTest, TheShopPanelAndTheGaugeBubbleAreDrawnOverTheShopScreens) {
     const std::string panel = Run({"shop confirm", "frames 10"});

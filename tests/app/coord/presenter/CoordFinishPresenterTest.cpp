@@ -7,6 +7,10 @@
 
 #include "app/avatar/Avatar.h"
 #include "app/coord/DecoItem.h"
+#include "app/tutorial/PostCreateTutorialModel.h"
+#include "app/ui/tutorial/TutorialOverlayPopup.h"
+#include "app/ui/tutorial/TutorialPopObject.h"
+#include "engine/ui/Text.h"
 #include "app/ui/deco/Dragger.h"
 #include "app/utility/input/PinchProcessor.h"
 #include "app/utility/input/RotateProcessor.h"
@@ -33,7 +37,29 @@ protected:
     void TearDown() override {
         finishHeard.Dispose();
         Dragger::SetIsFixSibling(false);
+        // The editor goes before the tutorial it was handed.
+        presenter.reset();
+        hints.reset();
+        hintRecord.reset();
         CoordPresenterTest::TearDown();
+    }
+    // Hands the editor a tutorial over the user's own record.
+    void UseHints() {
+        hintRecord = std::make_unique<Tamsine::Tutorial::PostCreateTutorialModel>(site.db->TutorialDataAccessor());
+        hints = std::make_unique<Tamsine::Tutorial::PostCreateTutorialPresenter>(Engine::Guid::NewGuid(), *hintRecord,
+                                                                                 *layers);
+        tutorialInUse = hints.get();
+    }
+    // The texts of the bubbles over the front layer's screens, the chooser's among them.
+    std::vector<std::string> FrontBubbles() {
+        std::vector<std::string> texts;
+        for (auto* overlay : layers->GetAll<Tamsine::UI::Tutorial::TutorialOverlayPopup>(
+                 LayerType::Front, SubLayerType::TutorialOverlayPopup)) {
+            if (overlay->Closed()) continue;
+            for (auto* pop : overlay->GetComponentsInChildren<Tamsine::UI::Tutorial::TutorialPopObject>(false))
+                if (auto* text = pop->GetComponentInChildren<Engine::Text>(true)) texts.push_back(text->text());
+        }
+        return texts;
     }
     // The editor with the user's avatars 41 and 42 both in the picture (41 current), on the
     // finish screen.
@@ -74,6 +100,8 @@ protected:
 
     Engine::Disposable finishHeard;
     std::vector<UiEventPair> fromFinish;
+    std::unique_ptr<Tamsine::Tutorial::PostCreateTutorialModel> hintRecord;
+    std::unique_ptr<Tamsine::Tutorial::PostCreateTutorialPresenter> hints;
 };
 
 // An angle read back, in -180..180.
@@ -308,6 +336,44 @@ TEST_F(CoordFinishPresenterTest, TheAddDialogOffersTheAvatarNotInThePictureAndAd
     Await(Finish().AddAvatar(42, true));
     EXPECT_EQ(Mover(42), mover);
     EXPECT_EQ(Finish().CoordConfirm()->AvatarDraggerInfoList().size(), 2u);
+}
+
+TEST_F(CoordFinishPresenterTest, TheSecondTrialsAddDialogPointsAtTheAvatarToAddUntilOneIsChosen) {
+    using Hints = Tamsine::Tutorial::PostCreateTutorialPresenter;
+    UseHints();
+    secondAvatarTrial = true;
+    OpenFinish(false);
+    // Closed without a choice first, then a choice: only the choice records the hint as seen.
+    for (bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "chosen" : "closed");
+        auto adding = Finish().OnUiEvent(UiEvent::AddAvatar, false);
+        Frames(1);
+        ASSERT_NE(Chooser(), nullptr);
+        EXPECT_EQ(FrontBubbles(), std::vector<std::string>{Hints::SelectAddAvatarText});
+        if (choose) {
+            Choose(1);
+        } else {
+            Chooser()->Close(false);
+            Frames(0.5);
+        }
+        Await(std::move(adding));
+        EXPECT_TRUE(FrontBubbles().empty());
+        EXPECT_EQ(hintRecord->HasShowedSelectAddAvatarTutorial(), choose);
+        EXPECT_EQ(Data(42)->IsShow, choose);
+    }
+}
+
+TEST_F(CoordFinishPresenterTest, OutsideTheSecondTrialTheAddDialogHasNoHint) {
+    UseHints();
+    OpenFinish(false);
+    auto adding = Finish().OnUiEvent(UiEvent::AddAvatar, false);
+    Frames(1);
+    ASSERT_NE(Chooser(), nullptr);
+    EXPECT_TRUE(FrontBubbles().empty());
+    Choose(1);
+    Await(std::move(adding));
+    EXPECT_FALSE(hintRecord->HasShowedSelectAddAvatarTutorial());
+    EXPECT_TRUE(Data(42)->IsShow);
 }
 
 TEST_F(CoordFinishPresenterTest, TheEditorGoingWhileTheChooserIsOpenLeavesNothingBehind) {

@@ -165,7 +165,8 @@ protected:
         args.roomRoot = roomRoot->transform();
         args.layerHandler = layers.get();
         args.avatarSelectPresenter = chooser.get();
-        args.tutorialPresenter = &tutorial;
+        args.tutorialPresenter = tutorialInUse ? tutorialInUse : &tutorial;
+        args.isSecondAvatarTutorial = secondAvatarTrial;
         args.itemSortAccessor = keptSortStore.value_or(&site.db->CoordItemSortAccessor());
         args.itemMaster = source.items();
         args.settingMaster = settingMaster;
@@ -311,6 +312,11 @@ protected:
     std::vector<std::pair<std::string, bool>> itemDetailRequests;
     std::unique_ptr<Tamsine::Coord::CoordAvatarSelectPresenter> chooser;
     Tamsine::Tutorial::PostCreateTutorialPresenter tutorial;
+    // The tutorial the editor is handed in place of the silent one above; it must outlive the
+    // editor. Unset: `tutorial`.
+    Tamsine::Tutorial::PostCreateTutorialPresenter* tutorialInUse = nullptr;
+    // Whether the editor is opened for the second-avatar trial.
+    bool secondAvatarTrial = false;
     // Where the editor keeps its sort (null: nowhere); the site's database when unset.
     std::optional<Tamsine::SaveData::ItemSortAccessor*> keptSortStore;
     std::unique_ptr<CoordPresenter> presenter;

@@ -691,6 +691,30 @@ TEST_F(CoordConfirmTest, TheAvatarTabFreesTheUnlockedAvatarsAndTheDecorationTabT
     EXPECT_FALSE(two->isEnable());
 }
 
+TEST_F(CoordConfirmTest, TheDecorationListsAnchorStandsWhileTheCustomModeShowsDecorations) {
+    Open(false, false);
+    std::vector<std::optional<Engine::Rect>> anchors;
+    subscriptions.Add(view->TutorialDecoListSubject().Subscribe(
+        [&anchors](const std::optional<Engine::Rect>& rect) { anchors.push_back(rect); }));
+    const auto last = [&anchors] { return anchors.empty() ? std::optional<bool>{} : anchors.back().has_value(); };
+    // Without decorations the custom mode has no list to point at.
+    Mode()->OnLayerModeChange(true);
+    EXPECT_NE(last(), std::optional<bool>(true));
+    Mode()->OnLayerModeChange(false);
+    anchors.clear();
+    Text("deco");
+    EXPECT_EQ(last(), std::optional<bool>{}) << "a decoration added outside the custom mode changes no mode";
+    // Entering the custom mode ends on the list's anchor, not on its tab's refresh.
+    Mode()->OnLayerModeChange(true);
+    EXPECT_EQ(last(), std::optional<bool>(true));
+    Mode()->OnCustomModeChange(false);
+    EXPECT_EQ(last(), std::optional<bool>(false)) << "the avatar tab hides the list";
+    Mode()->OnCustomModeChange(true);
+    EXPECT_EQ(last(), std::optional<bool>(true)) << "the decoration tab shows it again";
+    Mode()->OnLayerModeChange(false);
+    EXPECT_EQ(last(), std::optional<bool>(false));
+}
+
 TEST_F(CoordConfirmTest, TheFinishScreenDrawsItsButtonsFramesAndDecorations) {
     if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
     ASSERT_TRUE(Engine::ColorPaletteStore::SetActivePalette("Default"));

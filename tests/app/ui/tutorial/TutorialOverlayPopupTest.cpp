@@ -138,20 +138,57 @@ TEST_F(TutorialOverlayPopupTest, WithoutAnAnchorATailPopStaysHiddenAndUnplaced) 
 
 TEST_F(TutorialOverlayPopupTest, ThePopOffsetMovesTheBodyAndLeavesTheTailOnTheAnchor) {
     TutorialOverlayPopup* overlay = Open();
-    Engine::RectTransform* button = Anchor({120, -200});
+    // Shifts that keep the body on screen; the edges have a test of their own.
+    Engine::RectTransform* button = Anchor({0, -200});
     TutorialPopObject* plain =
         overlay->SetupTailCenterMessagePop("p", button, false, PopColorType::Black, {0, 0}, {0, 0});
     TutorialPopObject* shifted =
-        overlay->SetupTailCenterMessagePop("s", button, false, PopColorType::Black, {0, 0}, {-250, 30});
+        overlay->SetupTailCenterMessagePop("s", button, false, PopColorType::Black, {0, 0}, {-60, 30});
     ExpectAt(TailOf(shifted), TailOf(plain));
-    ExpectAt(BodyOf(shifted), BodyOf(plain) + Engine::Vector2{-250, 30});
+    ExpectAt(BodyOf(shifted), BodyOf(plain) + Engine::Vector2{-60, 30});
     // Following keeps the shift: only the pop itself is placed each frame.
     TutorialPopObject* following =
-        overlay->SetupTailCenterMessagePop("f", button, true, PopColorType::Black, {0, 0}, {-250, 0});
+        overlay->SetupTailCenterMessagePop("f", button, true, PopColorType::Black, {0, 0}, {-60, 0});
     button->SetAnchoredPosition({0, 0});
     clock.Advance();
     ExpectAt(TailOf(following), {0, 0});
-    ExpectAt(BodyOf(following) - TailOf(following), BodyOf(plain) - TailOf(plain) + Engine::Vector2{-250, 0});
+    ExpectAt(BodyOf(following) - TailOf(following), BodyOf(plain) - TailOf(plain) + Engine::Vector2{-60, 0});
+}
+
+TEST_F(TutorialOverlayPopupTest, ABodyPastTheScreensEdgeTurnsToTheTailsOtherSideOrSlidesAlongTheEdge) {
+    TutorialOverlayPopup* overlay = Open();
+    const auto inside = [](const TutorialPopObject* pop) {
+        const Engine::Vector2 centre = BodyOf(pop);
+        const Engine::Vector2 half = pop->Root()->rect().size() * 0.5f;
+        return centre.x - half.x >= -375.01f && centre.x + half.x <= 375.01f && centre.y - half.y >= -667.01f &&
+               centre.y + half.y <= 667.01f;
+    };
+    // A centre tail near the top: the body hangs below the tail instead.
+    Engine::RectTransform* top = Anchor({0, 320});
+    TutorialPopObject* below = overlay->SetupTailCenterMessagePop("t", top, false, PopColorType::Black, {0, 0}, {0, 0});
+    EXPECT_TRUE(inside(below));
+    EXPECT_LT(BodyOf(below).y, TailOf(below).y);
+    ExpectAt(TailOf(below), OnOverlay({0, 320}));
+    // Near the right edge, pushed further right by its offset: slid left, the tail on the anchor.
+    Engine::RectTransform* right = Anchor({160, -100});
+    TutorialPopObject* slid =
+        overlay->SetupTailCenterMessagePop("r", right, false, PopColorType::Black, {0, 0}, {100, 0});
+    EXPECT_TRUE(inside(slid));
+    EXPECT_GT(BodyOf(slid).y, TailOf(slid).y) << "room above: it stays above";
+    ExpectAt(TailOf(slid), OnOverlay({160, -100}));
+    // A left tail with no room on the right: the body on the tail's left.
+    Engine::RectTransform* side = Anchor({150, 0});
+    TutorialPopObject* turned = overlay->SetupTailLeftMessagePop("l", side, false, {0, 0}, {0, 0});
+    EXPECT_TRUE(inside(turned));
+    EXPECT_LT(BodyOf(turned).x, TailOf(turned).x);
+    // Following an anchor back into the middle brings the body home.
+    TutorialPopObject* following =
+        overlay->SetupTailCenterMessagePop("f", top, true, PopColorType::Black, {0, 0}, {0, 0});
+    EXPECT_LT(BodyOf(following).y, TailOf(following).y);
+    top->SetAnchoredPosition({0, -100});
+    clock.Advance();
+    EXPECT_TRUE(inside(following));
+    EXPECT_GT(BodyOf(following).y, TailOf(following).y);
 }
 
 TEST_F(TutorialOverlayPopupTest, ColourAndKindChooseTheTemplate) {
