@@ -6,6 +6,7 @@
 
 #include "app/application/ApplicationOperator.h"
 #include "app/challenge/ChallengeTab.h"
+#include "app/notification/ActivityFilterGroup.h"
 #include "app/notification/ActivityListAchievementItem.h"
 #include "app/notification/ActivityListChallengeItem.h"
 #include "app/notification/ActivityListDirectMessageItem.h"
@@ -19,6 +20,7 @@
 #include "app/notification/ActivityListTradeItem.h"
 #include "app/notification/ActivityListTrendPostItem.h"
 #include "app/notification/ActivityListWishItem.h"
+#include "app/notification/ActivityListContent.h"
 #include "app/notification/ActivityModel.h"
 #include "app/user/UserModel.h"
 #include "engine/core/EnumInfo.h"
@@ -148,7 +150,17 @@ const char* ActivityCommands::Usage() {
            "                              directmessage, challenge (description, tab), trade (activityType),\n"
            "                              shopdetail (shopId), loading\n"
            "  activity follow ACTIVITYID MID on|off\n"
-           "                              follows back | unfollows the user of a loaded follow activity\n";
+           "                              follows back | unfollows the user of a loaded follow activity\n"
+           "  activity show               the activity list content on the canvas, bound to the rows (its\n"
+           "                              streams print emit STREAM VALUE; a filter change reloads the list)\n"
+           "  activity cells              -> cell JSON per displayed cell: row, cell (the class), and for\n"
+           "                              ActivityListItem pictures 0|1|2, name TEXT|null, time TEXT|null,\n"
+           "                              followButton follow|unfollow|hidden, followerList, profile, post,\n"
+           "                              fanIcon; for the trade and gift cells their text\n"
+           "  activity tap ROWID PART     a tap on the displayed cell of that row: PART root, picture,\n"
+           "                              profile, follow, unfollow, followerlist or button (a notice's)\n"
+           "  activity filter TYPE        a tap on the filter bar's item of that filter\n"
+           "  activity empty              -> empty shown|hidden\n";
 }
 
 ActivityCommands::ActivityCommands(ProbeContext context) : context(std::move(context)) {
@@ -163,7 +175,27 @@ ActivityCommands::ActivityCommands(ProbeContext context) : context(std::move(con
 }
 
 ActivityCommands::~ActivityCommands() {
+    contentSubscriptions.Dispose();
+    loads.clear();
     if (model) model->Dispose();
+}
+
+// As the notification presenter loads a first page: the bar marks the filter, the loading mark
+// shows until the load ends, and the list is bound to the rows again after it, by any path.
+void ActivityCommands::StartInit(int filter) {
+    Load load;
+    if (content.Get()) {
+        if (auto* bar = content->FilterGroup()) {
+            markingFilter = true;
+            bar->SetOn(static_cast<pb::ActivityFilterType::Enum>(filter));
+            markingFilter = false;
+        }
+        load.loading = content->LoadingScope();
+        content->PreInitScrollListView();
+        load.bind = true;
+    }
+    load.task = model->Init(static_cast<pb::ActivityFilterType::Enum>(filter), {});
+    loads.push_back(std::move(load));
 }
 
 void ActivityCommands::Run(const Words& words) {
@@ -174,19 +206,35 @@ void ActivityCommands::Run(const Words& words) {
     };
     if (sub == "init") {
         argumentsAre(1);
-        const auto filter = ParseFilter(words[2]);
-        loads.push_back(Load{model->Init(filter, {})});
+        StartInit(ParseFilter(words[2]));
     } else if (sub == "more") {
         argumentsAre(0);
-        loads.push_back(Load{model->LoadMore({})});
+        Load load;
+        load.task = model->LoadMore({});
+        loads.push_back(std::move(load));
     } else if (sub == "rows") {
         argumentsAre(0);
         PrintRows();
     } else if (sub == "follow") {
         argumentsAre(3);
         Follow(words);
+    } else if (sub == "show") {
+        argumentsAre(0);
+        Show();
+    } else if (sub == "cells") {
+        argumentsAre(0);
+        PrintCells();
+    } else if (sub == "tap") {
+        argumentsAre(2);
+        TapCell(words);
+    } else if (sub == "filter") {
+        argumentsAre(1);
+        TapFilter(words[2]);
+    } else if (sub == "empty") {
+        argumentsAre(0);
+        PrintEmpty();
     } else {
-        throw BadLine{"activity takes init, more, rows or follow (see --help): " + sub};
+        throw BadLine{"activity takes init, more, rows, follow, show, cells, tap, filter or empty (see --help): " + sub};
     }
     Poll();
 }
@@ -194,9 +242,11 @@ void ActivityCommands::Run(const Words& words) {
 void ActivityCommands::Poll() {
     // In the order started: a load asked for during another ends at once.
     while (!loads.empty() && loads.front().task.IsCompleted()) {
-        Engine::Task<void> done = std::move(loads.front().task);
+        Load done = std::move(loads.front());
         loads.erase(loads.begin());
-        done.Result();
+        done.loading.Dispose();
+        if (done.bind && content.Get()) content->InitScrollListView(model->ViewList());
+        done.task.Result();
         context.print(LoadLine());
     }
 }
