@@ -418,6 +418,23 @@ TEST_F(ActivityListItemTest, ALongNameIsShortenedWithDotsAndNamesStayPlainText) 
     EXPECT_TRUE(ShownPart(cell->userName.Get()));
 }
 
+TEST_F(ActivityListItemTest, ACellDestroyedByItsOwnTapOrWithPicturesLoadingEndsQuietly) {
+    Cell* cell = NewCell();
+    auto following = std::make_shared<TestSupport::SetToggle>(false);
+    Bind(cell, RowOf(1, {.activityId = "a-gone", .thumbUrls = {"https://pics.example/u9.png"},
+                         .postThumbUrl = "https://pics.example/p9.png", .type = Type::Follow, .toggle = following}));
+    Keep(cell);
+    cell->ClickObs().Subscribe([cell](const std::string&) { Engine::Object::DestroyImmediate(cell->gameObject()); });
+    TapOfCells(cell->rootButton.Get());
+    EXPECT_EQ(taps, std::vector<std::string>{"row a-gone"});
+    EXPECT_FALSE(following->state.HasObservers());
+    // The loads the cell started land on nothing.
+    Answer("https://pics.example/u9.png", nullptr);
+    Answer("https://pics.example/p9.png", PictureOfCells());
+    following->SetIsOn(true);
+    clock.AdvanceFrames(2);
+}
+
 class ActivityListItemPictureTest : public ScreenText::ViewPictures<ActivityCellFixture> {
 protected:
     ActivityListItemPictureTest() : ViewPictures("activity_") {}
