@@ -224,6 +224,7 @@ Engine::GameObject* BuildFilterGroup(Engine::Transform* parent) {
 
 Engine::GameObject* BuildContent(Engine::Transform* parent) {
     Engine::GameObject* root = Stretched("ActivityListContent", parent);
+    Panel(root, PaperOfActivity, false);
     auto* content = root->AddComponent<ActivityListContent>();
     content->filterGroup = Engine::Template<ActivityFilterGroup>::Load(FilterGroupPath).Instantiate(root->transform());
 

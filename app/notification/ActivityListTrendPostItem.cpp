@@ -23,7 +23,7 @@ Engine::Task<void> ActivityListTrendPostItem::UpdateData(std::shared_ptr<AsyncLi
         const std::shared_ptr<Engine::Texture> fallback = defaultPostThumbnail;
         pictureLoad.SetDisposable(image->SetUrlObservable(row->thumbUrl, false).Subscribe([ref, fallback](Engine::Rx::Unit) {
             ExRawImage* shown = ref.Get();
-            if (!shown || !shown->IsLoadingTexture()) return;
+            if (!shown || shown->texture()) return;
             // Nothing came: the default picture at the template's size.
             shown->SetTexture(fallback);
             shown->SetEnabled(true);
