@@ -148,9 +148,13 @@ def check_clock(probe):
     expect(lines == ["now 2026-01-01T00:01:30"], f"advance moves the clock: {lines}")
 
 
+# A screen taller than the canvas reference shows the first 21 rows, the follow row among them.
+TALL = ["--screen", "750", "3000"]
+
+
 def check_views(probe):
     script = "activity init ALL\nactivity show\nactivity cells\nactivity empty\n"
-    code, lines, errors = run(probe, script)
+    code, lines, errors = run(probe, script, TALL)
     expect(code == 0, f"view run exits 0 (got {code}: {errors})")
     cells = cells_of(lines)
     rows = {row["id"]: row for row in rows_of(run(probe, "activity init ALL\nactivity rows\n")[1])}
@@ -167,7 +171,7 @@ def check_views(probe):
            "the trade cell's text", lines)
     liker = next((cell for cell in cells if rows.get(cell["row"], {}).get("mid") == "mid-l1"), None)
     expect(liker is not None and liker["pictures"] == 1 and liker["name"] == "Liker1" and
-           liker["followButton"] == "hidden" and liker["post"] is True and liker["time"] == "2分前",
+           liker["followButton"] == "hidden" and liker["post"] is True and liker["time"] == "昨日",
            f"a liker's cell: one picture, the name, the post, no follow: {liker}")
     combined = next((cell for cell in cells if rows.get(cell["row"], {}).get("description") == COMBINED), None)
     expect(combined is not None and combined["pictures"] == 2 and combined["name"] is None and
@@ -182,7 +186,7 @@ def check_views(probe):
     script = ("activity init ALL\nactivity show\n"
               f"activity tap {liker1} root\nactivity tap {liker1} picture\nactivity tap {trade} button\n"
               f"activity tap {gift} button\nactivity tap {bob} follow\n")
-    code, lines, errors = run(probe, script)
+    code, lines, errors = run(probe, script, TALL)
     emits = [line for line in lines if line.startswith("emit ") and not line.startswith("emit MoreLoadObs")]
     expect(code == 0 and emits == ['emit SelectActivityObs "like-1"', 'emit OpenProfileObs "mid-l1"',
                                    "emit OpenTradeHistoryObs null", "emit OpenGiftBoxObs null",
@@ -194,6 +198,11 @@ def check_views(probe):
     code, lines, errors = run(probe, f"activity init ALL\nactivity show\nactivity tap {liker1} follow\n")
     expect(code == 2 and len(errors.strip().splitlines()) == 1 and "hidden" in errors,
            f"a hidden button cannot be tapped (got {code}: {errors})")
+
+    # The canvas scales with the screen: twice the reference shows the same cells.
+    shown = [cells_of(run(probe, "activity init ALL\nactivity show\nactivity cells\n", screen)[1])
+             for screen in ([], ["--screen", "1500", "2668"])]
+    expect(shown[0] and shown[0] == shown[1], f"1500 x 2668 shows the cells of 750 x 1334: {shown}")
 
 
 def check_filter_taps(probe):
@@ -258,7 +267,7 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    probe = str(Path(sys.argv[1]) / "engageprobe")
+    probe = str(Path(sys.argv[1]).resolve() / "engageprobe")
     for check in (check_first_page_and_paging, check_filter_in_request, check_follow, check_failed_page, check_clock,
                   check_views, check_filter_taps, check_empty_after_failure, check_help, check_bad_input):
         check(probe)
