@@ -95,6 +95,25 @@ def check_first_page_and_paging(probe):
     expect(len(ids) == len(set(ids)), "row ids are unique")
 
 
+def check_day_headers(probe):
+    # Read up to half an hour before the start: the older activities get a day header of the local
+    # zone's calendar, and the next page of that same day none of its own.
+    seed = json.loads(SEED.read_text(encoding="utf-8"))
+    seed["accounts"][0]["signin"]["last_read_activity_time"] = str(1767225600000 - 30 * 60 * 1000)
+    with tempfile.TemporaryDirectory() as folder:
+        read = Path(folder) / "seed.json"
+        read.write_text(json.dumps(seed, ensure_ascii=False), encoding="utf-8")
+        for zone, day in (("+00:00", "昨日"), ("+09:00", "今日")):
+            code, lines, errors = run(probe, "activity init ALL\nactivity more\nactivity rows\n", ["--tz", zone], read)
+            rows = rows_of(lines)
+            headers = [row["title"] for row in rows if row["kind"] == "header"]
+            expect(code == 0 and headers == ["New", day], f"{zone}: headers New and {day} (got {headers}, {errors})",
+                   lines)
+            older = [row for row in rows if row["kind"] == "activity" and not row["isNew"]]
+            expect(older and older[0]["activityId"] == "comment-10" and older[-1]["activityId"] == "comment-22",
+                   f"{zone}: the activities before the read time are old, both pages' of them")
+
+
 def check_filter_in_request(probe):
     code, lines, _ = run(probe, "activity init COMMENT\nactivity rows\n")
     expect(requests_of(lines, "ActivityNotifyService.GetNotifyList") == [{"offset_id": "", "filter_type": "COMMENT"}],
@@ -228,6 +247,15 @@ def check_empty_after_failure(probe):
            "a failed load leaves no cell", lines)
 
 
+def check_signed_out(probe):
+    # No sign-in: the call goes out without a session's token and the server refuses it; the start-up
+    # screens are the harness's, not the script's.
+    code, lines, errors = run(probe, "activity init ALL\n", ["--signed-out"])
+    expect(code == 0 and lines == ["rpc ActivityNotifyService.GetNotifyList",
+                                   'request {"offset_id":"","filter_type":"ALL"}', "activity hasnext=false rows=0"],
+           f"signed out, a load finds nothing ({code}: {errors})", lines)
+
+
 def check_help(probe):
     done = subprocess.run([probe, "--help"], capture_output=True, text=True, timeout=60)
     words = ["--seed", "--master", "--tz", "--start", "--screen", "--signed-out", "advance", "now", "press",
@@ -268,8 +296,8 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     probe = str(Path(sys.argv[1]).resolve() / "engageprobe")
-    for check in (check_first_page_and_paging, check_filter_in_request, check_follow, check_failed_page, check_clock,
-                  check_views, check_filter_taps, check_empty_after_failure, check_help, check_bad_input):
+    for check in (check_first_page_and_paging, check_day_headers, check_filter_in_request, check_follow, check_failed_page, check_clock,
+                  check_views, check_filter_taps, check_empty_after_failure, check_signed_out, check_help, check_bad_input):
         check(probe)
     if failures:
         print(f"{len(failures)} check(s) failed", file=sys.stderr)

@@ -177,6 +177,7 @@ public:
                                           [this](const std::function<bool()>& done) { pump.Until(done); }};
         activity = std::make_unique<EngageProbe::ActivityCommands>(context);
         // The title scene takes the splash away before any screen a script reaches.
+        pump.Settle();
         app->Layer()->ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
         pump.Settle();
         // What the sign-in did is the harness's own: the trace starts with the script.
