@@ -140,8 +140,10 @@ def check_follow(probe):
 
 
 def check_failed_page(probe):
-    script = ("server fail ActivityNotifyService.GetNotifyList\nactivity init ALL\nactivity rows\npress 0\n"
-              "advance 1\n")
+    # The back key leaves the system's error dialog open; its button closes it and the app goes back
+    # to the title.
+    script = ("server fail ActivityNotifyService.GetNotifyList\nactivity init ALL\nactivity rows\nbackkey\n"
+              "advance 1\nnow\npress 0\nadvance 1\n")
     code, lines, errors = run(probe, script)
     expect(code == 0, f"failed page run exits 0 (got {code}: {errors})")
     dialogs = [line for line in lines if line.startswith("dialog ")]
@@ -149,9 +151,10 @@ def check_failed_page(probe):
            lines)
     expect("activity hasnext=false rows=0" in lines and not rows_of(lines), "a failed first page leaves no row",
            lines)
-    expect("closed Dialog" in lines, "press closes the dialog", lines)
-    if dialogs and "closed Dialog" in lines:
-        expect(lines.index(dialogs[0]) < lines.index("closed Dialog"), "the dialog closes after it opened")
+    expect("closed Dialog" in lines and "now 2026-01-01T00:00:01" in lines and
+           lines.index("now 2026-01-01T00:00:01") < lines.index("closed Dialog"),
+           "the back key leaves the dialog open, press closes it", lines)
+    expect("scene Title" in lines, "the app's answer to the dialog, a scene switch, is a scene line", lines)
 
 
 def check_clock(probe):
