@@ -128,8 +128,14 @@ TEST_F(ActivityListContentFixture, TheEmptyMarkShowsExactlyWhileTheBoundListHasN
     // Only notices of the kinds that add no separator: the list is still not empty.
     rows.Add(std::make_shared<ActivityListDirectMessageItem::Data>(1));
     rows.Add(std::make_shared<ActivityListTradeItem::Data>(2, Trade::ForMe));
+    rows.Add(std::make_shared<ActivityListLineItem::Data>(4));
+    rows.Add(std::make_shared<ActivityListHeaderItem::Data>(5, "昨日"));
     Show(rows);
     EXPECT_FALSE(c().IsEmptyShown());
+    EXPECT_NE(CellOf<ActivityListLineItem>(4), nullptr);
+    ActivityListHeaderItem* header = CellOf<ActivityListHeaderItem>(5);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->titleText->text(), "昨日");
 
     // A reload whose first page fails leaves the model's collection empty.
     c().PreInitScrollListView();
