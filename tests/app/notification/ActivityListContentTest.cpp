@@ -432,12 +432,13 @@ TEST_F(ActivityListPictureTest, TheTabDrawsTheFilterBarAndTheNoticesTexts) {
     rows.Add(std::make_shared<ActivityListChallengeItem::Data>(5, "達成したログインチャレンジがあります", ChallengeTab::Login));
     rows.Add(std::make_shared<ActivityListLineItem::Data>(6));
     rows.Add(std::make_shared<ActivityListHeaderItem::Data>(7, "New"));
-    rows.Add(std::make_shared<ActivityListHeaderItem::Data>(8, "昨日"));
+    rows.Add(ActivityRowOfContent(8, "act-1", "mid-1", ActivityListItem::ActivityType::Follow));
+    rows.Add(std::make_shared<ActivityListHeaderItem::Data>(9, "昨日"));
     Show(rows);
     EXPECT_TRUE(ScreenText::Shows(Shot("notices"),
                                   {"すべて", "コメント", "いいね", "フォロー", "mix", "switch", "受け取れるギフトが3件あります",
                                    "あなたへのトレードが届いています", "トレードが成立しました", "トレードの出品期限が切れました",
-                                   "達成したログインチャレンジがあります", "New", "昨日"}));
+                                   "達成したログインチャレンジがあります", "New", "Rina", "あなたをフォローしました", "昨日"}));
 
     Rows none;
     Show(none);
