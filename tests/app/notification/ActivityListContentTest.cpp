@@ -36,6 +36,7 @@
 #include "framework/ui/AsyncScrollListView/AsyncListLoadingItem.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "tests/app/ui/UiKitFixture.h"
+#include "tests/support/SetToggle.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
 
@@ -52,10 +53,11 @@ using RowRecord = ActivityListContent::Record;
 using Trade = ActivityListTradeItem::ActivityType;
 
 std::shared_ptr<ActivityListItem::Data> ActivityRowOfContent(std::uint64_t id, const std::string& activityId,
-                                                             const std::string& mid, ActivityListItem::ActivityType type) {
+                                                             const std::string& mid, ActivityListItem::ActivityType type,
+                                                             std::shared_ptr<Tamsine::IToggleModel> follow = nullptr) {
     return std::make_shared<ActivityListItem::Data>(
         id, activityId, false, mid, std::vector<std::string>{""}, mid.empty() ? "" : "Rina", false, "あなたをフォローしました",
-        0, Engine::DateTime(), "", type, ActivityListItem::RightIconType::None, nullptr);
+        0, Engine::DateTime(), "", type, ActivityListItem::RightIconType::None, std::move(follow));
 }
 
 class ActivityListContentFixture : public UiKitTest::UiKitFixture {
@@ -123,13 +125,28 @@ public:
 
 using Strings = std::vector<std::string>;
 
+// The button of the cell showing row ID, as a case of a table picks it.
+template <class Cell, class Part>
+std::function<Engine::Button*(ActivityListContentFixture&, std::uint64_t)> PartOfCell(Part Cell::*part) {
+    return [part](ActivityListContentFixture& fixture, std::uint64_t id) -> Engine::Button* {
+        Cell* cell = fixture.CellOf<Cell>(id);
+        return cell ? (cell->*part).Get() : nullptr;
+    };
+}
+
 TEST_F(ActivityListContentFixture, TheEmptyMarkShowsExactlyWhileTheBoundListHasNoRow) {
     Rows rows;
     // Only notices of the kinds that add no separator: the list is still not empty.
     rows.Add(std::make_shared<ActivityListDirectMessageItem::Data>(1));
     rows.Add(std::make_shared<ActivityListTradeItem::Data>(2, Trade::ForMe));
+    rows.Add(std::make_shared<ActivityListLineItem::Data>(4));
+    rows.Add(std::make_shared<ActivityListHeaderItem::Data>(5, "昨日"));
     Show(rows);
     EXPECT_FALSE(c().IsEmptyShown());
+    EXPECT_NE(CellOf<ActivityListLineItem>(4), nullptr);
+    ActivityListHeaderItem* header = CellOf<ActivityListHeaderItem>(5);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->titleText->text(), "昨日");
 
     // A reload whose first page fails leaves the model's collection empty.
     c().PreInitScrollListView();
@@ -154,57 +171,54 @@ TEST_F(ActivityListContentFixture, EveryCellsTapReachesItsStreamOnceThoughCellsA
         std::function<Engine::Button*(ActivityListContentFixture&, std::uint64_t)> button;
         Strings expected;
     };
-    auto fixed = [](auto member, auto* cellType) {
-        using Cell = std::remove_pointer_t<decltype(cellType)>;
-        return [member](ActivityListContentFixture& f, std::uint64_t id) -> Engine::Button* {
-            Cell* cell = f.CellOf<Cell>(id);
-            return cell ? (cell->*member).Get() : nullptr;
-        };
-    };
-    auto activityPart = [](Engine::ObjectRef<Tamsine::UI::ExButton> ActivityListItem::*part) {
-        return [part](ActivityListContentFixture& f, std::uint64_t id) -> Engine::Button* {
-            ActivityListItem* cell = f.CellOf<ActivityListItem>(id);
-            return cell ? (cell->*part).Get() : nullptr;
-        };
-    };
     const std::vector<Case> cases{
         {"trend post", [](std::uint64_t id) { return std::make_shared<ActivityListTrendPostItem::Data>(id, ""); },
-         fixed(&ActivityListTrendPostItem::openTrendListButton, (ActivityListTrendPostItem*)nullptr), {"openTrendList"}},
+         PartOfCell(&ActivityListTrendPostItem::openTrendListButton), {"openTrendList"}},
         {"wish", [](std::uint64_t id) { return std::make_shared<ActivityListWishItem::Data>(id); },
-         fixed(&ActivityListWishItem::openWishButton, (ActivityListWishItem*)nullptr), {"openWish"}},
+         PartOfCell(&ActivityListWishItem::openWishButton), {"openWish"}},
         {"gift", [](std::uint64_t id) { return std::make_shared<ActivityListGiftItem::Data>(id, 2); },
-         fixed(&ActivityListGiftItem::openGiftBoxButton, (ActivityListGiftItem*)nullptr), {"openGiftBox"}},
+         PartOfCell(&ActivityListGiftItem::openGiftBoxButton), {"openGiftBox"}},
         {"achievement", [](std::uint64_t id) { return std::make_shared<ActivityListAchievementItem::Data>(id); },
-         fixed(&ActivityListAchievementItem::openAchievementButton, (ActivityListAchievementItem*)nullptr),
+         PartOfCell(&ActivityListAchievementItem::openAchievementButton),
          {"openAchievement"}},
         {"fan request", [](std::uint64_t id) { return std::make_shared<ActivityListFanRequestItem::Data>(id); },
-         fixed(&ActivityListFanRequestItem::openMyFanClubButton, (ActivityListFanRequestItem*)nullptr), {"openMyFanClub"}},
+         PartOfCell(&ActivityListFanRequestItem::openMyFanClubButton), {"openMyFanClub"}},
         {"ticket expiry", [](std::uint64_t id) { return std::make_shared<ActivityListTicketExpireItem::Data>(id); },
-         fixed(&ActivityListTicketExpireItem::openShopListButton, (ActivityListTicketExpireItem*)nullptr), {"openShopList"}},
+         PartOfCell(&ActivityListTicketExpireItem::openShopListButton), {"openShopList"}},
         {"direct message", [](std::uint64_t id) { return std::make_shared<ActivityListDirectMessageItem::Data>(id); },
-         fixed(&ActivityListDirectMessageItem::openDirectMessageListButton, (ActivityListDirectMessageItem*)nullptr),
+         PartOfCell(&ActivityListDirectMessageItem::openDirectMessageListButton),
          {"openDirectMessage"}},
         {"login challenge",
          [](std::uint64_t id) { return std::make_shared<ActivityListChallengeItem::Data>(id, "達成したログインチャレンジがあります", ChallengeTab::Login); },
-         fixed(&ActivityListChallengeItem::openChallengeButton, (ActivityListChallengeItem*)nullptr), {"openChallenge:2"}},
+         PartOfCell(&ActivityListChallengeItem::openChallengeButton), {"openChallenge:2"}},
         {"trade for me", [](std::uint64_t id) { return std::make_shared<ActivityListTradeItem::Data>(id, Trade::ForMe); },
-         fixed(&ActivityListTradeItem::openTradeButton, (ActivityListTradeItem*)nullptr), {"openTradeSearch"}},
+         PartOfCell(&ActivityListTradeItem::openTradeButton), {"openTradeSearch"}},
         {"trade completed", [](std::uint64_t id) { return std::make_shared<ActivityListTradeItem::Data>(id, Trade::Completed); },
-         fixed(&ActivityListTradeItem::openTradeButton, (ActivityListTradeItem*)nullptr), {"openTradeHistory"}},
+         PartOfCell(&ActivityListTradeItem::openTradeButton), {"openTradeHistory"}},
         {"trade expired", [](std::uint64_t id) { return std::make_shared<ActivityListTradeItem::Data>(id, Trade::Expired); },
-         fixed(&ActivityListTradeItem::openTradeButton, (ActivityListTradeItem*)nullptr), {"openTradeHistory"}},
+         PartOfCell(&ActivityListTradeItem::openTradeButton), {"openTradeHistory"}},
         {"shop detail", [](std::uint64_t id) { return std::make_shared<ActivityListShopDetail::Data>("shop-7", id); },
-         fixed(&ActivityListShopDetail::openShopDetailButton, (ActivityListShopDetail*)nullptr), {"openShopDetail:shop-7"}},
+         PartOfCell(&ActivityListShopDetail::openShopDetailButton), {"openShopDetail:shop-7"}},
         {"activity row", [](std::uint64_t id) { return ActivityRowOfContent(id, "act-1", "mid-1", Activity::Like); },
-         activityPart(&ActivityListItem::rootButton), {"selectActivity:act-1"}},
+         PartOfCell(&ActivityListItem::rootButton), {"selectActivity:act-1"}},
         {"activity picture", [](std::uint64_t id) { return ActivityRowOfContent(id, "act-1", "mid-1", Activity::Like); },
-         activityPart(&ActivityListItem::userThumbnailButton), {"openProfile:mid-1"}},
+         PartOfCell(&ActivityListItem::userThumbnailButton), {"openProfile:mid-1"}},
         {"fan profile", [](std::uint64_t id) { return ActivityRowOfContent(id, "act-2", "mid-2", Activity::Fan); },
-         activityPart(&ActivityListItem::profileButton), {"openProfile:mid-2"}},
+         PartOfCell(&ActivityListItem::profileButton), {"openProfile:mid-2"}},
         {"follower list", [](std::uint64_t id) { return ActivityRowOfContent(id, "act-3", "", Activity::FollowMany); },
-         activityPart(&ActivityListItem::followerListButton), {"followerListOpen"}},
+         PartOfCell(&ActivityListItem::followerListButton), {"followerListOpen"}},
+        {"follow",
+         [](std::uint64_t id) {
+             return ActivityRowOfContent(id, "act-5", "mid-5", Activity::Follow, std::make_shared<TestSupport::SetToggle>(false));
+         },
+         PartOfCell(&ActivityListItem::followButton), {"followChange:act-5,mid-5,true"}},
+        {"unfollow",
+         [](std::uint64_t id) {
+             return ActivityRowOfContent(id, "act-6", "mid-6", Activity::Follow, std::make_shared<TestSupport::SetToggle>(true));
+         },
+         PartOfCell(&ActivityListItem::unfollowButton), {"followChange:act-6,mid-6,false"}},
         {"combined row picture", [](std::uint64_t id) { return ActivityRowOfContent(id, "act-4", "", Activity::Like); },
-         activityPart(&ActivityListItem::userThumbnailButton), {}},
+         PartOfCell(&ActivityListItem::userThumbnailButton), {}},
     };
     std::uint64_t id = 1;
     // Twice round: the second pass binds pooled cells again, which must not wire their taps twice.
@@ -426,12 +440,13 @@ TEST_F(ActivityListPictureTest, TheTabDrawsTheFilterBarAndTheNoticesTexts) {
     rows.Add(std::make_shared<ActivityListChallengeItem::Data>(5, "達成したログインチャレンジがあります", ChallengeTab::Login));
     rows.Add(std::make_shared<ActivityListLineItem::Data>(6));
     rows.Add(std::make_shared<ActivityListHeaderItem::Data>(7, "New"));
-    rows.Add(std::make_shared<ActivityListHeaderItem::Data>(8, "昨日"));
+    rows.Add(ActivityRowOfContent(8, "act-1", "mid-1", ActivityListItem::ActivityType::Follow));
+    rows.Add(std::make_shared<ActivityListHeaderItem::Data>(9, "昨日"));
     Show(rows);
     EXPECT_TRUE(ScreenText::Shows(Shot("notices"),
                                   {"すべて", "コメント", "いいね", "フォロー", "mix", "switch", "受け取れるギフトが3件あります",
                                    "あなたへのトレードが届いています", "トレードが成立しました", "トレードの出品期限が切れました",
-                                   "達成したログインチャレンジがあります", "New", "昨日"}));
+                                   "達成したログインチャレンジがあります", "New", "Rina", "あなたをフォローしました", "昨日"}));
 
     Rows none;
     Show(none);
