@@ -162,6 +162,7 @@ def check_clock(probe):
         ([], "now 2026-01-01T00:00:00"),
         (["--tz", "+09:00"], "now 2026-01-01T09:00:00"),
         (["--tz", "-03:30", "--start", "2026-03-04T05:06:07"], "now 2026-03-04T01:36:07"),
+        (["--start", "2026-03-04T05:06:07Z"], "now 2026-03-04T05:06:07"),
     ]
     for arguments, expected in cases:
         code, lines, errors = run(probe, "now\n", arguments)

@@ -82,10 +82,11 @@ constexpr const char* UsageHead =
     "in-process local server seeded from FILE (master tables from --master DIR), signed in as the\n"
     "seed's first account (--signed-out: no account signed in and nothing stored). The preference\n"
     "store and local database are those of PLUMETTA_DATA, a fresh temporary folder when it is unset.\n"
-    "The test clock starts at 2026-01-01T00:00:00 UTC or --start TIME (UTC, YYYY-MM-DDTHH:MM:SS),\n"
-    "and the server keeps time on it; local times are in the zone --tz (UTC by default). After each\n"
-    "command frames of 1/60 s run until no unary call is in flight and no posted work remains, calls\n"
-    "held by an open dialog excepted (a later press lets them end).\n"
+    "The test clock starts at 2026-01-01T00:00:00 UTC or --start TIME (UTC, YYYY-MM-DDTHH:MM:SS, a\n"
+    "trailing Z allowed), and the server keeps time on it; a second run over the same PLUMETTA_DATA\n"
+    "with a later --start is a later process. Local times are in the zone --tz (UTC by default).\n"
+    "After each command frames of 1/60 s run until no unary call is in flight and no posted work\n"
+    "remains, calls held by an open dialog excepted (a later press lets them end).\n"
     "\n"
     "Events, printed as they happen (TEXT is a JSON string):\n"
     "  rpc SERVICE.METHOD          each unary call the server receives, followed by\n"
@@ -422,7 +423,8 @@ bool ReadArguments(int argc, char** argv, Arguments& arguments) {
         } else if (hasValue && name == "--start") {
             std::string text = argv[++i];
             const auto ticks = Tools::ParseUtcStartTicks(text.ends_with('Z') ? text : text + "Z");
-            if (!ticks || text.size() != 19)
+            // The form `now` prints, or the same with its Z.
+            if (!ticks || text.size() != (text.ends_with('Z') ? 20u : 19u))
                 return bad("--start takes a UTC time YYYY-MM-DDTHH:MM:SS from 1970 to 2260: '" + text + "'");
             arguments.startTicks = *ticks;
         } else if (name == "--screen" && i + 2 < argc) {
