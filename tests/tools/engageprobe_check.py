@@ -61,17 +61,18 @@ def check_first_page_and_paging(probe):
     code, lines, errors = run(probe, "activity init ALL\nactivity rows\nactivity more\nactivity rows\n")
     expect(code == 0, f"paging run exits 0 (got {code}: {errors})")
     expect(requests_of(lines, "ActivityNotifyService.GetNotifyList") ==
-           [{"offset_id": "", "filter_type": "ALL"}, {"offset_id": "comment-20", "filter_type": "ALL"}],
+           [{"offset_id": "", "filter_type": "ALL"}, {"offset_id": "comment-19", "filter_type": "ALL"}],
            "the first page starts with an empty offset, the next after the page's last activity", lines)
     ends = [line for line in lines if line.startswith("activity hasnext=")]
-    expect(ends == ["activity hasnext=true rows=35", "activity hasnext=false rows=37"],
+    expect(ends == ["activity hasnext=true rows=37", "activity hasnext=false rows=40"],
            f"each load prints its end: {ends}")
     split = lines.index(ends[1]) if len(ends) == 2 else len(lines)
     first, later = rows_of(lines[:split]), rows_of(lines[split:])
     kinds = [row["kind"] for row in first]
-    expect(kinds[:5] == ["trendpost", "gift", "trade", "line", "header"],
-           f"the fixed notices, one separator and a header lead the list: {kinds[:6]}")
-    expect(kinds.count("line") == 1 and first[4].get("title") == "New", "one separator, then the New header")
+    expect(kinds[:7] == ["trendpost", "gift", "trade", "challenge", "shopdetail", "line", "header"],
+           f"the fixed notices, one separator and a header lead the list: {kinds[:8]}")
+    expect(kinds.count("line") == 1 and first[6].get("title") == "New", "one separator, then the New header")
+    expect(first[3].get("tab") == "Post" and first[4].get("shopId") == "shop-7", f"the notices' values: {first[3:5]}")
     likes = [row for row in first if row["kind"] == "activity" and row["activityId"] == "like-1"]
     expect([row["mid"] for row in likes] == [f"mid-l{i}" for i in range(1, 11)] + [""],
            f"ten likers get a row each and the rest one combined row: {[row['mid'] for row in likes]}")
@@ -88,7 +89,7 @@ def check_first_page_and_paging(probe):
            f"a follow row carries its toggle, off for a user not followed: {follows}")
     expect([row["kind"] for row in later].count("header") == 1,
            "the next page of the same day adds no second header", lines)
-    expect([row.get("activityId") for row in later[-2:]] == ["comment-21", "comment-22"],
+    expect([row.get("activityId") for row in later[-3:]] == ["comment-20", "comment-21", "comment-22"],
            "the next page's activities come last")
     expect(all(row["kind"] != "loading" for row in later), "no loading row stays after the page")
     ids = [row["id"] for row in later]
@@ -184,8 +185,9 @@ def check_views(probe):
     by_class = {}
     for cell in cells:
         by_class.setdefault(cell["cell"], []).append(cell)
-    expect([cell["cell"] for cell in cells[:5]] == ["ActivityListTrendPostItem", "ActivityListGiftItem",
-                                                    "ActivityListTradeItem", "ActivityListLineItem",
+    expect([cell["cell"] for cell in cells[:7]] == ["ActivityListTrendPostItem", "ActivityListGiftItem",
+                                                    "ActivityListTradeItem", "ActivityListChallengeItem",
+                                                    "ActivityListShopDetail", "ActivityListLineItem",
                                                     "ActivityListHeaderItem"],
            "the first cells show the notices, the separator and the header", lines)
     expect([cell.get("text") for cell in by_class.get("ActivityListGiftItem", [])] == ["受け取れるギフトが3件あります"],
@@ -200,20 +202,25 @@ def check_views(probe):
     expect(combined is not None and combined["pictures"] == 2 and combined["name"] is None and
            combined["followButton"] == "hidden",
            f"the combined row of two listed users shows both pictures and no name or follow: {combined}")
+    fan = next((cell for cell in cells if rows.get(cell["row"], {}).get("mid") == "mid-dan"), None)
+    expect(fan is not None and fan["profile"] is True and fan["fanIcon"] is True and fan["followButton"] == "hidden",
+           f"a fan club row shows the profile button and the fan icon: {fan}")
     expect("empty hidden" in lines, "a list with rows hides the empty mark", lines)
 
     # Taps on the shown cells come out of the content's streams.
     ids = {row.get("mid") or row["kind"]: row["id"] for row in rows.values() if row["kind"] != "activity" or
            row["mid"] != "mid-cat"}
-    bob, liker1, trade, gift = ids.get("mid-bob"), ids.get("mid-l1"), ids.get("trade"), ids.get("gift")
+    bob, liker1, dan = ids.get("mid-bob"), ids.get("mid-l1"), ids.get("mid-dan")
     script = ("activity init ALL\nactivity show\n"
-              f"activity tap {liker1} root\nactivity tap {liker1} picture\nactivity tap {trade} button\n"
-              f"activity tap {gift} button\nactivity tap {bob} follow\n")
+              f"activity tap {liker1} root\nactivity tap {liker1} picture\nactivity tap {ids.get('trade')} button\n"
+              f"activity tap {ids.get('gift')} button\nactivity tap {ids.get('challenge')} button\n"
+              f"activity tap {ids.get('shopdetail')} button\nactivity tap {bob} follow\nactivity tap {dan} profile\n")
     code, lines, errors = run(probe, script, TALL)
     emits = [line for line in lines if line.startswith("emit ") and not line.startswith("emit MoreLoadObs")]
     expect(code == 0 and emits == ['emit SelectActivityObs "like-1"', 'emit OpenProfileObs "mid-l1"',
                                    "emit OpenTradeHistoryObs null", "emit OpenGiftBoxObs null",
-                                   'emit FollowChangeObs ["follow-1","mid-bob",true]'],
+                                   'emit OpenChallengeObs "Post"', 'emit OpenShopDetailObs "shop-7"',
+                                   'emit FollowChangeObs ["follow-1","mid-bob",true]', 'emit OpenProfileObs "mid-dan"'],
            f"the taps' streams ({code} {errors})", lines)
     # The streams only print: the follow tap sends nothing.
     expect(not requests_of(lines, "SocialService.Follow"), "a follow tap is only a stream value", lines)
