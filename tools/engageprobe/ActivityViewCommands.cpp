@@ -44,6 +44,7 @@
 #include "framework/ui/AsyncScrollListView/AsyncListLoadingItem.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "framework/ui/NativeText.h"
+#include "tools/ButtonTaps.h"
 #include "tools/JsonText.h"
 #include "tools/SeededProbe.h"
 #include "tools/engageprobe/ActivityCommands.h"
@@ -200,14 +201,9 @@ void ActivityCommands::PrintCells() {
     for (AsyncListCellView* cell : ShownCells()) context.print("cell " + CellJson(*cell).dump());
 }
 
-// A left click on the button as a tap that ends on it gives, once the app's lock against quick
-// taps after the last accepted one has passed, as a user's next tap comes.
 template <class Button>
 void ActivityCommands::Click(Button& button) {
-    context.until([] { return !Tamsine::UI::ExButton::AnyProcess(); });
-    Engine::PointerEventData data;
-    data.SetButton(Engine::PointerEventData::InputButton::Left);
-    button.OnPointerClick(data);
+    Tools::TapAfterTapLock(button, context.until);
 }
 
 void ActivityCommands::TapCell(const Words& words) {
