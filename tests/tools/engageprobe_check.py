@@ -7,7 +7,7 @@ and unfollow calls, a failed page with its dialog and press, the clock and zone 
 content's cells and taps, filter taps reloading once, the empty mark after a failed load, --help
 and the bad arguments and lines.
 
-    engageprobe_check.py BIN_DIR
+    engageprobe_check.py BIN_DIR MASTER_DIR
 """
 import json
 import os
@@ -267,6 +267,15 @@ def check_signed_out(probe):
            f"signed out, a load finds nothing ({code}: {errors})", lines)
 
 
+def check_master(probe, master):
+    # The master tables are the server's; the activity list does not need them.
+    code, lines, errors = run(probe, "activity init LIKE\n", ["--master", master])
+    expect(code == 0 and lines[-1:] == ["activity hasnext=false rows=18"], f"with --master ({code}: {errors})", lines)
+    code, lines, errors = run(probe, "now\n", ["--master", str(Path(master) / "missing")])
+    expect(code == 2 and not lines and len(errors.strip().splitlines()) == 1,
+           f"a missing master folder: exit 2 with one stderr line (got {code}: {errors!r})")
+
+
 def check_help(probe):
     done = subprocess.run([probe, "--help"], capture_output=True, text=True, timeout=60)
     words = ["--seed", "--master", "--tz", "--start", "--screen", "--signed-out", "advance", "now", "press",
@@ -303,13 +312,14 @@ def check_bad_input(probe):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
     probe = str(Path(sys.argv[1]).resolve() / "engageprobe")
     for check in (check_first_page_and_paging, check_day_headers, check_filter_in_request, check_follow, check_failed_page, check_clock,
                   check_views, check_filter_taps, check_empty_after_failure, check_signed_out, check_help, check_bad_input):
         check(probe)
+    check_master(probe, sys.argv[2])
     if failures:
         print(f"{len(failures)} check(s) failed", file=sys.stderr)
         return 1

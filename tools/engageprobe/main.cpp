@@ -159,10 +159,10 @@ public:
         LocalServer::ServerOptions options;
         options.clock = serverClock;
         server = std::make_unique<LocalServer::Server>(options);
-        if (!arguments.masterFolder.empty()) server->master().LoadFolder(arguments.masterFolder);
-        server->Start();
         std::vector<std::string> uids;
         try {
+            if (!arguments.masterFolder.empty()) server->master().LoadFolder(arguments.masterFolder);
+            server->Start();
             uids = LocalServer::ApplySeedFile(*server, arguments.seedFile);
         } catch (const std::runtime_error& failure) {
             throw BadLine{failure.what()};
