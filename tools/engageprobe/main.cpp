@@ -309,15 +309,21 @@ private:
             const auto& call = calls[callsSeen];
             const auto name = Tools::UnaryMethodNameOf(call.method);
             if (!name) continue;
-            // The message comes with the call's record; a frame later at most.
-            if (!call.request) return;
-            std::cout << "rpc " << *name << '\n' << "request " << Tools::RequestJson(*call.request) << '\n';
+            // The message comes with the call's record, a frame later at most; a call given up before
+            // its message was sent has none, and must not hold back the lines after it.
+            if (!call.request && framesWithoutRequest < RequestWaitFrames) return;
+            framesWithoutRequest = 0;
+            std::cout << "rpc " << *name << '\n'
+                      << "request " << (call.request ? Tools::RequestJson(*call.request) : std::string("null")) << '\n';
         }
+        framesWithoutRequest = 0;
     }
 
     // What changed since the last frame.
     void Poll() {
         if (!tracing) return;
+        // Counts only while a call waits for its message: PrintCalls puts it back to 0 otherwise.
+        ++framesWithoutRequest;
         PrintCalls();
         PollScreens();
         PollDialogs();
@@ -393,6 +399,8 @@ private:
     std::unique_ptr<EngageProbe::ActivityCommands> activity;
     Engine::CompositeDisposable subscriptions;
     std::size_t callsSeen = 0;
+    static constexpr int RequestWaitFrames = 120;
+    int framesWithoutRequest = 0;
     std::set<std::int32_t> dialogsSeen;
     std::map<std::int32_t, std::string> openScreens;
     bool tracing = false;
