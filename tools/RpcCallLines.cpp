@@ -2,6 +2,9 @@
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
+#include <google/protobuf/util/json_util.h>
+
+#include <memory>
 
 #include <cstdio>
 #include <vector>
@@ -58,7 +61,64 @@ std::string ScalarOf(const google::protobuf::Message& message, const google::pro
     return "?";
 }
 
+// Writes "***" over the secret texts of the message and of the messages it holds.
+void MaskSecrets(google::protobuf::Message& message) {
+    using Field = google::protobuf::FieldDescriptor;
+    const auto& reflection = *message.GetReflection();
+    std::vector<const Field*> fields;
+    reflection.ListFields(message, &fields);
+    for (const Field* field : fields) {
+        if (field->cpp_type() == Field::CPPTYPE_MESSAGE) {
+            if (field->is_repeated()) {
+                for (int i = 0; i < reflection.FieldSize(message, field); ++i)
+                    MaskSecrets(*reflection.MutableRepeatedMessage(&message, field, i));
+            } else {
+                MaskSecrets(*reflection.MutableMessage(&message, field));
+            }
+        } else if (field->cpp_type() == Field::CPPTYPE_STRING && IsSecret(field->name())) {
+            if (field->is_repeated()) {
+                for (int i = 0; i < reflection.FieldSize(message, field); ++i)
+                    reflection.SetRepeatedString(&message, field, i, "***");
+            } else {
+                reflection.SetString(&message, field, "***");
+            }
+        }
+    }
+}
+
 }  // namespace
+
+std::optional<std::string> UnaryMethodPathOf(std::string_view serviceDotMethod) {
+    const auto dot = serviceDotMethod.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == serviceDotMethod.size()) return std::nullopt;
+    const auto* method =
+        google::protobuf::DescriptorPool::generated_pool()->FindMethodByName("pb." + std::string(serviceDotMethod));
+    if (!method || method->client_streaming() || method->server_streaming()) return std::nullopt;
+    return "/pb." + std::string(serviceDotMethod.substr(0, dot)) + "/" + std::string(serviceDotMethod.substr(dot + 1));
+}
+
+std::optional<std::string> UnaryMethodNameOf(const std::string& path) {
+    if (!path.starts_with("/pb.")) return std::nullopt;
+    std::string name = path.substr(4);
+    const auto slash = name.find('/');
+    if (slash == std::string::npos) return std::nullopt;
+    name[slash] = '.';
+    if (!UnaryMethodPathOf(name)) return std::nullopt;
+    return name;
+}
+
+std::string RequestJson(const google::protobuf::Message& message) {
+    std::unique_ptr<google::protobuf::Message> masked(message.New());
+    masked->CopyFrom(message);
+    MaskSecrets(*masked);
+    google::protobuf::util::JsonPrintOptions options;
+    options.preserve_proto_field_names = true;
+    options.always_print_primitive_fields = true;
+    options.always_print_enums_as_ints = false;
+    std::string json;
+    if (!google::protobuf::util::MessageToJsonString(*masked, &json, options).ok()) return "null";
+    return json;
+}
 
 std::string FieldsOf(const google::protobuf::Message& message) {
     std::vector<const google::protobuf::FieldDescriptor*> fields;

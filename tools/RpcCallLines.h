@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "localserver/RpcScript.h"
 
@@ -21,5 +22,14 @@ std::string FieldsOf(const google::protobuf::Message& message);
 // "/pb.SocialService/GetFollowList" for "GetFollowList": the one service of the schema with a
 // method of that name; nothing when none or several have one.
 std::optional<std::string> MethodPathOf(const std::string& method);
+// "/pb.ActivityNotifyService/GetNotifyList" for "ActivityNotifyService.GetNotifyList": the path of
+// a unary method of the schema; nothing for another name.
+std::optional<std::string> UnaryMethodPathOf(std::string_view serviceDotMethod);
+// "ActivityNotifyService.GetNotifyList" for a unary method's path; nothing for a stream's or an
+// unknown path.
+std::optional<std::string> UnaryMethodNameOf(const std::string& path);
+// The message in protobuf's JSON form with the schema's field names, enums by name and defaults
+// included; secrets (tokens, passwords) as "***".
+std::string RequestJson(const google::protobuf::Message& message);
 
 }  // namespace Tools

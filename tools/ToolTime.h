@@ -63,6 +63,17 @@ inline std::optional<Engine::DateTimeOffset> ParseIsoInstant(std::string_view te
     }
 }
 
+// A clock start given as an ISO 8601 UTC time ("Z"), as wall ticks; nothing for another form or a
+// time outside 1970-2260: before 1970 the server clock's Unix milliseconds would be negative, the
+// app's nanosecond clocks end in 2262, and a run may advance a year.
+inline std::optional<std::int64_t> ParseUtcStartTicks(std::string_view text) {
+    const auto instant = text.ends_with('Z') ? ParseIsoInstant(text) : std::nullopt;
+    if (!instant) return std::nullopt;
+    static const std::int64_t last = ParseIsoInstant("2261-01-01T00:00:00Z")->UtcTicks();
+    if (instant->UtcTicks() < Engine::Clocks::UnixEpochTicks || instant->UtcTicks() >= last) return std::nullopt;
+    return instant->UtcTicks();
+}
+
 // ±HH:MM within ±14:00; nothing otherwise.
 inline std::optional<Engine::TimeSpan> ParseZoneOffset(std::string_view text) {
     if (!IsZoneOffset(text, 0)) return std::nullopt;

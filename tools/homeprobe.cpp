@@ -199,14 +199,10 @@ struct Arguments {
 
 // --start's value: an ISO 8601 time in UTC ("Z"), within the clock's years.
 std::int64_t ParseStart(const std::string& text) {
-    const auto instant = text.ends_with('Z') ? Tools::ParseIsoInstant(text) : std::nullopt;
-    if (!instant) throw UsageError{"--start takes an ISO 8601 UTC time such as 2026-01-01T00:00:00Z: " + text};
-    // Before 1970 the Unix milliseconds of the server's clock would be negative; the app's
-    // nanosecond clocks end in 2262, and a run may advance a year.
-    static const std::int64_t last = Tools::ParseIsoInstant("2261-01-01T00:00:00Z")->UtcTicks();
-    if (instant->UtcTicks() < Engine::Clocks::UnixEpochTicks || instant->UtcTicks() >= last)
-        throw UsageError{"--start takes a time from 1970 to 2260: " + text};
-    return instant->UtcTicks();
+    const auto ticks = Tools::ParseUtcStartTicks(text);
+    if (!ticks)
+        throw UsageError{"--start takes an ISO 8601 UTC time from 1970 to 2260 such as 2026-01-01T00:00:00Z: " + text};
+    return *ticks;
 }
 
 Setting ParseSetting(const std::string& text, const char* flag) {

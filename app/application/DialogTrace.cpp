@@ -55,6 +55,15 @@ std::string Describe(const UI::DialogLayer& dialog) {
     return EscapeLineBreaks(title) + "|" + EscapeLineBreaks(body) + "|" + EscapeLineBreaks(labels);
 }
 
+std::vector<std::string> ButtonLabels(const UI::DialogLayer& dialog) {
+    std::vector<std::string> labels;
+    for (UI::ExButton* button : ButtonsOf(dialog)) {
+        auto* text = button->GetComponentInChildren<Engine::Text>(true);
+        labels.push_back(text ? text->text() : std::string());
+    }
+    return labels;
+}
+
 bool Press(UI::DialogLayer& dialog, int index) {
     const auto buttons = ButtonsOf(dialog);
     if (index < 0 || index >= static_cast<int>(buttons.size())) return false;

@@ -27,6 +27,8 @@ struct OpenDialog {
 std::vector<OpenDialog> OpenDialogs(LayerHandler& layers);
 // "TITLE|BODY|BUTTON,BUTTON": the title empty when there is none, line breaks written as "\n".
 std::string Describe(const UI::DialogLayer& dialog);
+// The labels of the dialog's buttons, in the order added.
+std::vector<std::string> ButtonLabels(const UI::DialogLayer& dialog);
 // Clicks the dialog's button `index`, in the order added; false when it has no such button.
 bool Press(UI::DialogLayer& dialog, int index);
 

@@ -1,27 +1,121 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <tuple>
+
 #include "app/challenge/ChallengeTab.h"
+#include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
+#include "engine/rx/ReactiveCollection.h"
 #include "engine/rx/Subjects.h"
 #include "engine/scene/MonoBehaviour.h"
+#include "framework/ui/AsyncScrollListView/AsyncListItemData.h"
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Brivel::AsyncScrollListView {
+class AsyncListCellView;
+class AsyncScrollListView;
+}  // namespace Brivel::AsyncScrollListView
 
 namespace Tamsine::UI::Notification {
 
-// The activity tab of the notification screen: its rows' taps, each as its own stream.
+class ActivityFilterGroup;
+
+// The activity tab of the notification screen: the filter bar, the virtualised list of the activity
+// model's rows with its empty and loading marks, and every tap in a cell as a typed stream. It
+// calls no server and opens nothing.
 class ActivityListContent : public Engine::MonoBehaviour {
 public:
+    using Record = std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>;
+    using Rows = Engine::Rx::ReactiveCollection<Record>;
+
+    // Set by the template.
+    Engine::ObjectRef<ActivityFilterGroup> filterGroup;
+    Engine::ObjectRef<Brivel::AsyncScrollListView::AsyncScrollListView> scrollListView;
+    Engine::ObjectRef<Engine::GameObject> emptyObj;
+    Engine::ObjectRef<Engine::GameObject> loadingObj;
+
+    ActivityListContent();
+    ~ActivityListContent() override;
+
+    ActivityFilterGroup* FilterGroup() const;
+    // Each time the shown range comes to end at the last row.
+    Engine::Rx::Observable<Engine::Rx::Unit> MoreLoadObs() const;
+    // The last row shown; -1 while none is.
+    int CurrentLastDisplayIndex() const;
+
+    // Before a reload: forgets the bound rows' count and hides the empty mark.
+    void PreInitScrollListView();
+    // Binds the rows, scrolled to the top; the empty mark shows exactly while there is no row.
+    void InitScrollListView(const Rows& listData);
+    // Shows the loading mark until the result is disposed.
+    Engine::Disposable LoadingScope();
+
+    // An activity row's user picture or profile button: the user's mid.
+    Engine::Rx::Observable<std::string> OpenProfileObs() const { return openProfileSubject; }
+    // An activity row tapped: its activity id.
+    Engine::Rx::Observable<std::string> SelectActivityObs() const { return selectActivitySubject; }
+    // (activity id, user mid, true to follow / false to unfollow).
+    Engine::Rx::Observable<std::tuple<std::string, std::string, bool>> FollowChangeObs() const { return followChangeSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> FollowerListOpenObs() const { return followerListOpenSubject; }
     // A challenge notice tapped: the tab it opens the challenge screen on.
     Engine::Rx::Observable<Challenge::ChallengeTab> OpenChallengeObs() const { return openChallengeSubject; }
     // An achievement notice tapped.
     Engine::Rx::Observable<Engine::Rx::Unit> OpenAchievementObs() const { return openAchievementSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> OpenTrendListObs() const { return openTrendListSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> OpenWishObs() const { return openWishSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> OpenGiftBoxObs() const { return openGiftBoxSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> OpenMyFanClubObs() const { return openMyFanClubSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> OpenShopListObs() const { return openShopListSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> OpenDirectMessageObs() const { return openDirectMessageSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> OpenTradeSearchObs() const { return openTradeSearchSubject; }
+    Engine::Rx::Observable<Engine::Rx::Unit> OpenTradeHistoryObs() const { return openTradeHistorySubject; }
+    // A free-first-draw shop notice tapped: the shop id.
+    Engine::Rx::Observable<std::string> OpenShopDetailObs() const { return openShopDetailSubject; }
 
-    // What the notice rows report when tapped.
+    // What the challenge and achievement notices report when tapped.
     void OpenChallenge(Challenge::ChallengeTab tab) { openChallengeSubject.OnNext(tab); }
     void OpenAchievement() { openAchievementSubject.OnNext(Engine::Rx::Unit{}); }
 
+    bool IsEmptyShown() const;
+    bool IsLoadingShown() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
 private:
+    void ListenTo(Brivel::AsyncScrollListView::AsyncListCellView* cell);
+    void SubscribeCellCreation();
+
+    // The bound rows' subscriptions.
+    Engine::CompositeDisposable disposable;
+    // The cells' taps, for the content's life.
+    Engine::CompositeDisposable cellSubscriptions;
+    bool listeningToCells = false;
+    bool destroyed = false;
+
+    Engine::Rx::Subject<std::string> openProfileSubject;
+    Engine::Rx::Subject<std::string> selectActivitySubject;
+    Engine::Rx::Subject<std::tuple<std::string, std::string, bool>> followChangeSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> followerListOpenSubject;
     Engine::Rx::Subject<Challenge::ChallengeTab> openChallengeSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> openAchievementSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> openTrendListSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> openWishSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> openGiftBoxSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> openMyFanClubSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> openShopListSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> openDirectMessageSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> openTradeSearchSubject;
+    Engine::Rx::Subject<Engine::Rx::Unit> openTradeHistorySubject;
+    Engine::Rx::Subject<std::string> openShopDetailSubject;
 };
 
 }  // namespace Tamsine::UI::Notification

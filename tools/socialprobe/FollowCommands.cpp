@@ -21,6 +21,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/PointerEventData.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
+#include "tools/ButtonTaps.h"
 #include "tools/ListDrags.h"
 #include "tools/OpenScreens.h"
 #include "tools/socialprobe/ShownCells.h"
@@ -49,14 +50,9 @@ constexpr int FramesAfterScroll = 10;
 
 }  // namespace
 
-// A left click on the button, as a tap that ends on it gives, once the app's lock against quick
-// taps after the last accepted one has passed, as a user's next tap comes.
 template <class Button>
 void SocialScene::Tap(Button* button) {
-    AwaitFrames("a tap", [] { return !Tamsine::UI::ExButton::AnyProcess(); });
-    Engine::PointerEventData data;
-    data.SetButton(Engine::PointerEventData::InputButton::Left);
-    button->OnPointerClick(data);
+    Tools::TapAfterTapLock(*button, [this](auto done) { AwaitFrames("a tap", done); });
 }
 
 namespace {

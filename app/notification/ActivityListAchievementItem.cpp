@@ -1,0 +1,17 @@
+#include "app/notification/ActivityListAchievementItem.h"
+
+#include "app/notification/ActivityNoticeRow.h"
+
+namespace Tamsine::UI::Notification {
+
+using Brivel::AsyncScrollListView::AsyncListItemData;
+using Brivel::AsyncScrollListView::RowKind;
+
+RowKind ActivityListAchievementItem::DataType() const { return RowKind::Of<Data>(); }
+
+Engine::Task<void> ActivityListAchievementItem::UpdateData(std::shared_ptr<AsyncListItemData> data) {
+    if (TakeActivityNotice(currentData, data)) ForceRebuild();
+    co_return;
+}
+
+}  // namespace Tamsine::UI::Notification

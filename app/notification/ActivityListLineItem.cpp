@@ -1,0 +1,17 @@
+#include "app/notification/ActivityListLineItem.h"
+
+#include "app/notification/ActivityNoticeRow.h"
+
+namespace Tamsine::UI::Notification {
+
+using Brivel::AsyncScrollListView::AsyncListItemData;
+using Brivel::AsyncScrollListView::RowKind;
+
+RowKind ActivityListLineItem::DataType() const { return RowKind::Of<Data>(); }
+
+Engine::Task<void> ActivityListLineItem::UpdateData(std::shared_ptr<AsyncListItemData> data) {
+    if (TakeActivityNotice(currentData, data)) ForceRebuild();
+    co_return;
+}
+
+}  // namespace Tamsine::UI::Notification
