@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fstream>
@@ -109,6 +110,31 @@ std::unique_ptr<pb::AuthService::Stub> AuthServiceOf(Program& program) {
         return nullptr;
     }
     return pb::AuthService::NewStub(LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(grpcPort)));
+}
+
+// The channel to a started program's gRPC address and the access token of a guest signed in there
+// as uid; no token when either fails.
+std::pair<std::shared_ptr<grpc::Channel>, std::string> SignedInGuestOf(Program& program, const std::string& uid) {
+    const auto line = program.ReadLine(30s);
+    int grpcPort = 0;
+    if (std::sscanf(line.c_str(), "grpc=127.0.0.1:%d", &grpcPort) != 1) {
+        ADD_FAILURE() << "no gRPC address in: " << line;
+        return {};
+    }
+    auto channel = LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(grpcPort));
+    grpc::ClientContext signInContext;
+    signInContext.set_deadline(std::chrono::system_clock::now() + 10s);
+    pb::SignInRequest request;
+    request.set_uid(uid);
+    request.set_device_id("device");
+    request.set_sign_in_type(pb::SignInType::GUEST);
+    pb::SignInResponse signIn;
+    if (const grpc::Status status = pb::AuthService::NewStub(channel)->SignIn(&signInContext, request, &signIn);
+        !status.ok()) {
+        ADD_FAILURE() << "sign-in as " << uid << ": " << status.error_message();
+        return {channel, ""};
+    }
+    return {channel, signIn.access_token().token()};
 }
 
 TEST(LocalServerProgramTest, PrintsItsAddressesThenAnswersEchoUntilSignalled) {
@@ -219,19 +245,9 @@ TEST(LocalServerProgramTest, ServesTheShopsOfTheShopsFileAndRefusesABadOne) {
     {
         Program program({"--seed", seedFile.string(), "--shops", shopsFile.string()});
         ASSERT_TRUE(program.started());
-        const auto line = program.ReadLine(30s);
-        int grpcPort = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(), "grpc=127.0.0.1:%d", &grpcPort), 1) << line;
-        const auto channel = LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(grpcPort));
-        grpc::ClientContext signInContext;
-        signInContext.set_deadline(std::chrono::system_clock::now() + 10s);
-        pb::SignInRequest request;
-        request.set_uid("buyer");
-        request.set_device_id("device");
-        request.set_sign_in_type(pb::SignInType::GUEST);
-        pb::SignInResponse signIn;
-        ASSERT_TRUE(pb::AuthService::NewStub(channel)->SignIn(&signInContext, request, &signIn).ok());
-        auto context = LocalServerTesting::CallContext(signIn.access_token().token());
+        const auto [channel, token] = SignedInGuestOf(program, "buyer");
+        ASSERT_FALSE(token.empty());
+        auto context = LocalServerTesting::CallContext(token);
         pb::GetShopListResponse list;
         ASSERT_TRUE(pb::ShopService::NewStub(channel)->GetShopList(context.get(), {}, &list).ok());
         ASSERT_EQ(list.shop_list_size(), 1);
@@ -293,27 +309,17 @@ TEST(LocalServerProgramTest, PagesTheSeededActivityListByTheActivityPageSize) {
         {"id": "a1", "mix": {}}, {"id": "a2", "mix": {}}, {"id": "a3", "follow": {}}]}}})";
     Program program({"--seed", seedFile.string(), "--activity-page", "2"});
     ASSERT_TRUE(program.started());
-    const auto line = program.ReadLine(30s);
-    int grpcPort = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "grpc=127.0.0.1:%d", &grpcPort), 1) << line;
-    const auto channel = LocalServerTesting::LoopbackChannel("127.0.0.1:" + std::to_string(grpcPort));
-    grpc::ClientContext signInContext;
-    signInContext.set_deadline(std::chrono::system_clock::now() + 10s);
-    pb::SignInRequest request;
-    request.set_uid("reader");
-    request.set_device_id("device");
-    request.set_sign_in_type(pb::SignInType::GUEST);
-    pb::SignInResponse signIn;
-    ASSERT_TRUE(pb::AuthService::NewStub(channel)->SignIn(&signInContext, request, &signIn).ok());
+    const auto [channel, token] = SignedInGuestOf(program, "reader");
+    ASSERT_FALSE(token.empty());
     auto stub = pb::ActivityNotifyService::NewStub(channel);
     pb::GetNotifyListResponse first, second;
-    ASSERT_TRUE(stub->GetNotifyList(LocalServerTesting::CallContext(signIn.access_token().token()).get(), {}, &first).ok());
+    ASSERT_TRUE(stub->GetNotifyList(LocalServerTesting::CallContext(token).get(), {}, &first).ok());
     ASSERT_EQ(first.activity_list_size(), 2);
     EXPECT_TRUE(first.has_next());
     pb::GetNotifyListRequest next;
     next.set_offset_id("a2");
     ASSERT_TRUE(
-        stub->GetNotifyList(LocalServerTesting::CallContext(signIn.access_token().token()).get(), next, &second).ok());
+        stub->GetNotifyList(LocalServerTesting::CallContext(token).get(), next, &second).ok());
     ASSERT_EQ(second.activity_list_size(), 1);
     EXPECT_EQ(second.activity_list(0).id(), "a3");
     EXPECT_FALSE(second.has_next());
