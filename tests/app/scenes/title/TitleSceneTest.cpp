@@ -150,6 +150,14 @@ protected:
     void Settle(int frames = 120) {
         for (int i = 0; i < frames; ++i) Frames();
     }
+    // Frames until the home is open with no loading left: on a loaded machine the refused
+    // connection of its load may end only at the load's own deadline.
+    void SettleHome() {
+        Settle();
+        for (int i = 0; i < 1200 && (op->SceneEntity().CurrentType() != SceneType::Home || op->Layer()->LoadingCount() > 0);
+             ++i)
+            Frames();
+    }
     bool Shown(Tamsine::SubLayerType kind) {
         auto* layer = op->Layer()->GetFirst<Tamsine::AbstractSubLayer>(Tamsine::LayerType::Back, kind);
         return layer && layer->gameObject()->activeSelf();
@@ -223,7 +231,7 @@ TEST_F(TitleSceneTest, AStoredAccountSignsInByItselfOncePerRun) {
     StoreAccount();
     journal.signInResult = true;
     Enter();
-    Settle();
+    SettleHome();
     EXPECT_EQ(op->SceneEntity().CurrentType(), SceneType::Home);
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"sign in", "account disposed"}));
     EXPECT_TRUE(op->TemporaryData()->Get<bool>(TemporaryKey::AutoSignedIn));
@@ -241,7 +249,7 @@ TEST_F(TitleSceneTest, AStoredAccountSignsInByItselfOncePerRun) {
     Scene()->Login();
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"sign in"}));
     EXPECT_FALSE(op->TemporaryData()->ContainsKey(TemporaryKey::TitleToHome));
-    Settle();
+    SettleHome();
     EXPECT_EQ(op->SceneEntity().CurrentType(), SceneType::Home);
 }
 
