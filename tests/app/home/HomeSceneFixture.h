@@ -122,6 +122,11 @@ protected:
         Run(5);
         ASSERT_TRUE(notices->IsOpen());
     }
+    // Frames until the activity list's load has ended: a reload asked for meanwhile is one the
+    // running load covers, so a test counting reloads waits for it first.
+    void WaitForActivityLoad(HomeScene& home) {
+        for (int i = 0; i < 2000 && home.Model() && home.Model()->ActivityModel().IsLoading(); ++i) Run(1);
+    }
     int ToastsSaying(const std::string& text) const {
         return static_cast<int>(std::count(toasts.begin(), toasts.end(), text));
     }

@@ -159,6 +159,7 @@ TEST_F(HomeSceneOpenProfileTest, EachFanClubEventOpensItsTabAndClosingTheListRef
         EXPECT_EQ(fans->CurrentTab(), c.tab);
         EXPECT_EQ(fans->Title(), "Myファンクラブ");
         EXPECT_EQ(opened, (Strings{c.opener}));
+        WaitForActivityLoad(home);
         const int before = ActivityLoads();
         fans->Close();
         Run(10);

@@ -457,6 +457,7 @@ TEST_F(HomeSceneRouterTest, TheActivityListRefreshesWhenItsScreensCloseNotWhenTh
     OpenNotices(home);
     for (const RefreshCase& c : cases) {
         SCOPED_TRACE(Engine::Enums::ToString(c.event));
+        WaitForActivityLoad(home);
         activityRefreshes = 0;
         Send(home, c.event);
         EXPECT_EQ(activityRefreshes, 0);

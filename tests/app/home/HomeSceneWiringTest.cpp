@@ -382,6 +382,7 @@ TEST_F(HomeSceneWiringTest, TheNoticeLinksToChallengesAchievementsAndTradesRefre
         Run(20);
         ASSERT_TRUE(c.opened(home));
         EXPECT_EQ(firstPages, 0);
+        WaitForActivityLoad(home);
         c.close(home);
         Run(10);
         EXPECT_EQ(firstPages, 1);
