@@ -52,7 +52,7 @@ constexpr std::int64_t MinuteOfCells = 60 * 1000;
 constexpr std::int64_t HourOfCells = 60 * MinuteOfCells;
 constexpr std::int64_t DayOfCells = 24 * HourOfCells;
 
-struct RowSpec {
+struct RowValues {
     std::string activityId = "a1";
     bool isNew = true;
     std::string mid = "mid-1";
@@ -67,11 +67,11 @@ struct RowSpec {
     std::shared_ptr<Tamsine::IToggleModel> toggle{};
 };
 
-std::shared_ptr<Row> RowOf(std::uint64_t id, RowSpec spec) {
-    return std::make_shared<Row>(id, spec.activityId, spec.isNew, spec.mid, spec.thumbUrls, spec.userName,
-                                 spec.fanOfMySelf, spec.description, spec.time,
-                                 Tamsine::TimeUtility::ServerTimeToUtcDateTime(spec.time), spec.postThumbUrl, spec.type,
-                                 spec.rightIcon, spec.toggle);
+std::shared_ptr<Row> RowOf(std::uint64_t id, RowValues values) {
+    return std::make_shared<Row>(id, values.activityId, values.isNew, values.mid, values.thumbUrls, values.userName,
+                                 values.fanOfMySelf, values.description, values.time,
+                                 Tamsine::TimeUtility::ServerTimeToUtcDateTime(values.time), values.postThumbUrl, values.type,
+                                 values.rightIcon, values.toggle);
 }
 
 // A tap as a user makes it, after the app-wide lock of the tap before has passed.
