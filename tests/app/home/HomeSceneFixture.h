@@ -19,6 +19,7 @@
 #include "app/home/HomeModel.h"
 #include "app/home/HomeScene.h"
 #include "app/home/Presenter.h"
+#include "app/notification/ActivityModel.h"
 #include "app/notification/Presenter.h"
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/tracking/UserEventTracker.h"
