@@ -537,4 +537,23 @@ void AccountStore::SetRoomItems(const std::string& uid, std::vector<pb::Equipped
     if (const auto found = accounts_.find(uid); found != accounts_.end()) found->second.roomItems = std::move(items);
 }
 
+bool AccountStore::DeleteAccount(const std::string& uid, int reasonCode) {
+    {
+        std::lock_guard lock(mutex_);
+        auto found = accounts_.find(uid);
+        if (found == accounts_.end()) return false;
+        for (const auto& [platform, identityUser] : found->second.links) {
+            const auto owner = uidByIdentity_.find(identityUser);
+            if (owner != uidByIdentity_.end() && owner->second == uid) uidByIdentity_.erase(owner);
+        }
+        accounts_.erase(found);
+        std::erase_if(refreshTokens_, [&](const auto& entry) { return entry.second.uid == uid; });
+        std::erase_if(refreshTokenOfDevice_, [&](const auto& entry) { return entry.first.first == uid; });
+        std::erase_if(lastUidByDevice_, [&](const auto& entry) { return entry.second == uid; });
+    }
+    // Outside the lock: the log may call back into the store.
+    if (log_) log_("delete " + uid + ' ' + std::to_string(reasonCode));
+    return true;
+}
+
 }  // namespace LocalServer

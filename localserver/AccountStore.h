@@ -197,6 +197,13 @@ public:
     // Replaces the outfit, placement and (when not empty) thumbnail of each of the account's avatars
     // named; answers them as stored. Avatars the account lacks are skipped.
     std::vector<pb::UserAvatarInfo> SaveAvatarOutfits(const std::string& uid, const std::vector<pb::UserAvatarInfo>& avatars);
+    // Removes the account with its provider links and refresh tokens, so neither its uid nor a
+    // provider user signs in again; the log hears "delete UID CODE" (never the reason text). False
+    // for an unknown uid.
+    bool DeleteAccount(const std::string& uid, int reasonCode);
+    // Told of each line of the store's log, on the serving threads; install before serving starts.
+    void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+
     // The room items of the account's avatar data; `SetRoomItems` replaces them (sign-ins answer them).
     std::vector<pb::EquippedItem> RoomItems(const std::string& uid) const;
     void SetRoomItems(const std::string& uid, std::vector<pb::EquippedItem> items);
@@ -245,6 +252,7 @@ private:
     std::uint64_t created_ = 0;
     std::int64_t nextAvatarId_ = 1001;
     std::vector<std::string> ngWords_;
+    std::function<void(const std::string&)> log_;
 };
 
 }  // namespace LocalServer

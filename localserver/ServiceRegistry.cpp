@@ -39,6 +39,7 @@
 #include "localserver/ShopServiceHandler.h"
 #include "localserver/TradeServiceHandler.h"
 #include "localserver/SocialServiceHandlers.h"
+#include "localserver/SystemServiceHandler.h"
 #include "localserver/UploadServiceHandler.h"
 #include "localserver/UserItemServiceHandler.h"
 #include "localserver/UserServiceHandler.h"
@@ -70,7 +71,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<ReportServiceHandler>(context));
     services.push_back(std::make_unique<ShopServiceHandler>(context));
     services.push_back(std::make_unique<SocialServiceHandler>(context));
-    services.push_back(std::make_unique<pb::SystemService::Service>());
+    services.push_back(std::make_unique<SystemServiceHandler>());
     services.push_back(std::make_unique<pb::TopService::Service>());
     services.push_back(std::make_unique<TradeServiceHandler>(context));
     services.push_back(std::make_unique<UploadServiceHandler>(context));

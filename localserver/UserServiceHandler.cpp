@@ -122,6 +122,25 @@ grpc::Status UserServiceHandler::GetRecommendUserList(grpc::ServerContext* conte
     return grpc::Status::OK;
 }
 
+grpc::Status UserServiceHandler::DeleteUser(grpc::ServerContext* context, const pb::DeleteUserRequest* request,
+                                            pb::DeleteUserResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (const auto forced = context_.script.TakeForcedResult(DeleteUserMethod)) {
+        response->set_result(static_cast<pb::DeleteUserResponse::ResultType>(*forced));
+        return grpc::Status::OK;
+    }
+    if (icu::UnicodeString::fromUTF8(request->reason()).length() > MaxDeleteReasonLength ||
+        !context_.accounts.DeleteAccount(auth.token->subject, request->reason_cd())) {
+        response->set_result(pb::DeleteUserResponse::FAILED);
+        return grpc::Status::OK;
+    }
+    context_.tokens.RevokeToken(auth.token->token);
+    response->set_result(pb::DeleteUserResponse::SUCCESS);
+    return grpc::Status::OK;
+}
+
 grpc::Status UserServiceHandler::BlockUser(grpc::ServerContext* context, const pb::BlockUserRequest* request,
                                            pb::BlockUserResponse* response) {
     auto auth = Authenticate(*context, context_.tokens);

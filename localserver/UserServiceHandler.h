@@ -22,8 +22,12 @@ namespace LocalServer {
 // MaxKeywordBytes is RESOURCE_EXHAUSTED. GetRecommendUserList: the caller's seeded `recommend`
 // lists in seed order, leaving out mids no user has, the caller, users blocked either way and a
 // mid named again in the same list.
-// Entries are the users as the caller sees them (CardAsSeenBy). Needs a valid access token; the
-// other RPCs answer UNIMPLEMENTED.
+// Entries are the users as the caller sees them (CardAsSeenBy).
+// DeleteUser: removes the caller's account (AccountStore::DeleteAccount) and ends the access token
+// it came with; a reason over MaxDeleteReasonLength UTF-16 units is FAILED and deletes nothing. The
+// reason code goes to the store's log, the text nowhere. A result forced under DeleteUserMethod
+// answers instead and deletes nothing.
+// Needs a valid access token; the other RPCs answer UNIMPLEMENTED.
 class UserServiceHandler final : public pb::UserService::Service {
 public:
     explicit UserServiceHandler(ServiceContext& context) : context_(context) {}
@@ -31,11 +35,16 @@ public:
     static constexpr std::size_t MaxIdBytes = 256;
     static constexpr std::size_t MaxKeywordBytes = 1024;
     static constexpr int MaxSearchUsers = 100;
+    static constexpr int MaxDeleteReasonLength = 100;
+    static constexpr const char* DeleteUserMethod = "/pb.UserService/DeleteUser";
 
     grpc::Status SearchUser(grpc::ServerContext* context, const pb::UserSearchRequest* request,
                             pb::UserSearchResponse* response) override;
     grpc::Status GetRecommendUserList(grpc::ServerContext* context, const pb::GetRecommendUserListRequest* request,
                                       pb::GetRecommendUserListResponse* response) override;
+
+    grpc::Status DeleteUser(grpc::ServerContext* context, const pb::DeleteUserRequest* request,
+                            pb::DeleteUserResponse* response) override;
 
     grpc::Status BlockUser(grpc::ServerContext* context, const pb::BlockUserRequest* request,
                            pb::BlockUserResponse* response) override;

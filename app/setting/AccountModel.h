@@ -2,8 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "app/tracking/AuthorizationTrackingStatus.h"
 #include "engine/rx/Disposable.h"
+#include "engine/tasks/CancellationToken.h"
+#include "engine/tasks/Task.h"
+#include "proto/user.pb.h"
 
 namespace Brivel::Net {
 class GrpcClient;
@@ -18,8 +23,9 @@ class UserModel;
 
 namespace Tamsine::Account {
 
-// The account operations of the settings and account screens: the session's client at the
-// moment of each call, the signed-in user and the preference store. Main thread.
+// The server-facing half of the account flows: deleting the account, asking whether the server
+// answers at all, and the app-tracking permission. Holds no state of its own; the user model and
+// the preference store are kept for its owner. Main thread.
 class Model : public Engine::IDisposable {
 public:
     using ClientGetter = std::function<std::shared_ptr<Brivel::Net::GrpcClient>()>;
@@ -29,6 +35,20 @@ public:
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
+    // True only when the server answered SUCCESS. Every failure, a cancelled call included, is
+    // false and shows no dialog: the caller tells the user itself.
+    Engine::Task<bool> DeleteUser(pb::DeleteUserReasonCode::Enum reasonCode, std::string reason,
+                                  Engine::CancellationToken cancellationToken);
+    // True when the server answered without error. Sent without the token check, since it runs
+    // before a sign-in; a failure shows the error dialog. No session: false, nothing sent.
+    Engine::Task<bool> HealthCheckAsync(Engine::CancellationToken cancellationToken);
+    // Never fails: cancelled before the platform answers is Denied, a failed request NotDetermined.
+    Engine::Task<AuthorizationTrackingStatus> AppTrackingRequest(Engine::CancellationToken cancellationToken);
+
+    User::UserModel& userModel() { return userModel_; }
+    UserPrefs& localData() { return localData_; }
+
+    // Nothing to release; only noted, for owners that check what they disposed.
     void Dispose() override { disposed_ = true; }
     bool IsDisposed() const { return disposed_; }
 

@@ -15,6 +15,8 @@ struct UserEventTrackers {
     std::unique_ptr<AttributionTracker> attribution;
     std::unique_ptr<AnalyticsTracker> analytics;
     std::function<void(UserEvent, std::string_view)> observer;
+    UserEventTracker::AppTrackingAnswer trackingAnswer;
+    int trackingRequests = 0;
 };
 
 UserEventTrackers& EventTrackers() {
@@ -43,9 +45,18 @@ void UserEventTracker::SetPushToken(std::string_view token) {
     if (trackers.attribution && trackers.attribution->initialized()) trackers.attribution->SetPushToken(token);
 }
 
-Engine::Task<AuthorizationTrackingStatus> UserEventTracker::AppTrackingRequest(Engine::CancellationToken) {
-    return Engine::Tasks::FromResult(AuthorizationTrackingStatus::NotDetermined);
+Engine::Task<AuthorizationTrackingStatus> UserEventTracker::AppTrackingRequest(Engine::CancellationToken cancellationToken) {
+    auto& trackers = EventTrackers();
+    ++trackers.trackingRequests;
+    if (!trackers.trackingAnswer) return Engine::Tasks::FromResult(AuthorizationTrackingStatus::NotDetermined);
+    // A copy: the answer may replace itself while it runs.
+    const auto answer = trackers.trackingAnswer;
+    return answer(cancellationToken);
 }
+
+void UserEventTracker::SetAppTrackingAnswer(AppTrackingAnswer answer) { EventTrackers().trackingAnswer = std::move(answer); }
+
+int UserEventTracker::AppTrackingRequestCount() { return EventTrackers().trackingRequests; }
 
 void UserEventTracker::TrackEvent(UserEvent userEvent, std::string_view value) {
     auto& trackers = EventTrackers();
@@ -73,6 +84,8 @@ void UserEventTracker::ResetForTesting() {
     trackers.analytics.reset();
     trackers.attribution.reset();
     trackers.initialized = false;
+    trackers.trackingAnswer = nullptr;
+    trackers.trackingRequests = 0;
 }
 
 }  // namespace Tamsine

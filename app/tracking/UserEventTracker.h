@@ -26,8 +26,13 @@ public:
     static void SetUserId(std::string_view mid);
     // To the attribution client only, once it was started.
     static void SetPushToken(std::string_view token);
-    // NotDetermined at once: this platform shows no permission dialog.
+    // NotDetermined at once: this platform shows no permission dialog. Every request is counted.
     static Engine::Task<AuthorizationTrackingStatus> AppTrackingRequest(Engine::CancellationToken cancellationToken = {});
+    // Tools and tests: what the platform answers a request in place of NotDetermined at once
+    // (empty: back to that), and the requests made so far.
+    using AppTrackingAnswer = std::function<Engine::Task<AuthorizationTrackingStatus>(Engine::CancellationToken)>;
+    static void SetAppTrackingAnswer(AppTrackingAnswer answer);
+    static int AppTrackingRequestCount();
     // Nothing before Initialize and for Unknown.
     static void TrackEvent(UserEvent userEvent, std::string_view value);
     // Told of every event TrackEvent hands to the trackers (tools and tests); empty removes it.
@@ -37,7 +42,7 @@ public:
     static AttributionTracker* attributionTracker();
     static AnalyticsTracker* analyticsTracker();
 
-    // Test hook: back to the state before Initialize.
+    // Test hook: back to the state before Initialize, with no tracking answer and no request counted.
     static void ResetForTesting();
 };
 

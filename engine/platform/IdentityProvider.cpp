@@ -28,6 +28,7 @@ constexpr std::size_t IdentityUidLength = 28;
 struct IdentityProviderState {
     std::unique_ptr<IdentityProvider> instance;
     std::exception_ptr failNext;
+    std::optional<std::int32_t> failNextRefresh;
     PlayerLoopRegistration shutdown;
 };
 
@@ -37,6 +38,7 @@ IdentityProviderState& IdentityState() {
         state.shutdown = Application::OnShutdown([] {
             IdentityProvider::ReleaseDefaultInstance();
             IdentityState().failNext = nullptr;
+            IdentityState().failNextRefresh.reset();
         });
     }
     return state;
@@ -207,8 +209,13 @@ Task<AuthResult> IdentitySignInWithProvider(std::weak_ptr<IdentityUserStore> wea
 }
 
 Task<std::string> IdentityFetchToken(std::weak_ptr<IdentityUserStore> weak, std::string uid, bool forceRefresh) {
+    const auto refreshFailure = forceRefresh ? std::exchange(IdentityState().failNextRefresh, std::nullopt)
+                                             : std::optional<std::int32_t>();
     auto begin = BeginIdentityCall(weak);
     auto store = co_await begin;
+    if (refreshFailure)
+        throw IdentityProviderException(*refreshFailure, "The token refresh failed with code " +
+                                                             std::to_string(*refreshFailure) + ".");
     const auto& user = RequireIdentityUser(weak, uid);
     auto& cached = store->Tokens()[uid];
     if (forceRefresh || cached.token.empty() || cached.expiresAt <= StandInTokens::UnixNow()) {
@@ -362,5 +369,7 @@ void IdentityProvider::FailNextCall(std::int32_t errorCode) {
 }
 
 void IdentityProvider::FailNextCallWith(std::exception_ptr error) { IdentityState().failNext = std::move(error); }
+
+void IdentityProvider::FailNextTokenRefresh(std::int32_t errorCode) { IdentityState().failNextRefresh = errorCode; }
 
 }  // namespace Engine::Platform

@@ -155,6 +155,9 @@ public:
     // (an OperationCanceledException cancels it).
     static void FailNextCall(std::int32_t errorCode);
     static void FailNextCallWith(std::exception_ptr error);
+    // The next forced token refresh of a user (TokenAsync(true)) fails with this provider code;
+    // other calls are not touched. Reset when the engine shuts down.
+    static void FailNextTokenRefresh(std::int32_t errorCode);
 
     explicit IdentityProvider(std::shared_ptr<Detail::IdentityUserStore> store);
     ~IdentityProvider();

@@ -12,7 +12,8 @@
 // the gRPC code's name) and "http METHOD PATH STATUS" for each HTTP request answered, each line
 // flushed as it is written. --master serves the master tables of DIR's *.json files (one
 // pb.MasterData each, in protobuf's JSON form); with --log each GetMaster adds "master get
-// language=CODE checksums=NAME:CHECKSUM,..." and "master sent NAME,...|- hash=HASH".
+// language=CODE checksums=NAME:CHECKSUM,..." and "master sent NAME,...|- hash=HASH", and each
+// account deleted "delete UID CODE" (its reason code; the reason text is never printed).
 // --seed-guest makes a guest account with that uid and three avatars (the first with a thumbnail
 // address, the other two without one). --seed FILE seeds accounts with their sign-in answers,
 // items, follows, fan clubs and favourites, the users and posts that exist, the feeds and the
@@ -351,6 +352,10 @@ int main(int argc, char** argv) {
                 std::cout << line << std::endl;
             });
             server.master().SetLog([&logLines](const std::string& line) {
+                std::lock_guard lock(logLines);
+                std::cout << line << std::endl;
+            });
+            server.accounts().SetLog([&logLines](const std::string& line) {
                 std::lock_guard lock(logLines);
                 std::cout << line << std::endl;
             });

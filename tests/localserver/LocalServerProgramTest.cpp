@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "proto/auth.grpc.pb.h"
 #include "proto/sandbox.grpc.pb.h"
 #include "proto/shop.grpc.pb.h"
+#include "proto/user.grpc.pb.h"
 
 extern char** environ;
 
@@ -325,6 +327,27 @@ TEST(LocalServerProgramTest, PagesTheSeededActivityListByTheActivityPageSize) {
     EXPECT_FALSE(second.has_next());
     EXPECT_EQ(program.StopWith(SIGTERM), 0);
     fs::remove(seedFile);
+}
+
+TEST(LocalServerProgramTest, TheLogTellsTheDeletedAccountAndItsReasonCodeButNotItsText) {
+    Program program({"--seed-guest", "leaving", "--log"});
+    ASSERT_TRUE(program.started());
+    const auto [channel, token] = SignedInGuestOf(program, "leaving");
+    ASSERT_FALSE(token.empty());
+    pb::DeleteUserRequest request;
+    request.set_reason_cd(pb::DeleteUserReasonCode::TOO_MANY_NOTIFICATIONS);
+    request.set_reason("my secret reason");
+    pb::DeleteUserResponse reply;
+    ASSERT_TRUE(pb::UserService::NewStub(channel)->DeleteUser(LocalServerTesting::CallContext(token).get(), request, &reply).ok());
+    EXPECT_EQ(reply.result(), pb::DeleteUserResponse::SUCCESS);
+    std::vector<std::string> lines;
+    for (auto line = program.ReadLine(10s); !line.empty(); line = program.ReadLine(10s)) {
+        lines.push_back(line);
+        if (line == "rpc /pb.UserService/DeleteUser OK") break;
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "delete leaving 2"), lines.end());
+    for (const auto& line : lines) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    EXPECT_EQ(program.StopWith(SIGTERM), 0);
 }
 
 TEST(LocalServerProgramTest, BadArgumentsExitWithUsage) {

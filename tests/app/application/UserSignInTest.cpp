@@ -17,6 +17,7 @@
 #include "framework/net/RequestArgs.h"
 #include "localserver/AccountStore.h"
 #include "localserver/ActivityNotifyServiceHandler.h"
+#include "localserver/AuthServiceHandler.h"
 #include "localserver/RpcStatus.h"
 #include "localserver/Server.h"
 #include "proto/auth.pb.h"

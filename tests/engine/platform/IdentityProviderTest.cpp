@@ -233,6 +233,20 @@ TEST_F(IdentityProviderTest, AFailureSetForTheNextCallHitsOnlyThatCall) {
     EXPECT_TRUE(Provider().CurrentUser());
 }
 
+TEST_F(IdentityProviderTest, AFailureSetForTheNextTokenRefreshWaitsForAForcedRefresh) {
+    const auto user = Run(Provider().SignInWithCredentialAsync(Google("a@example.com")));
+    for (const int code : {14, 18, 3}) {
+        SCOPED_TRACE(code);
+        IdentityProvider::FailNextTokenRefresh(code);
+        // Calls that refresh nothing pass it by: the cached token, a link.
+        EXPECT_FALSE(Run(user->TokenAsync(false)).empty());
+        Run(user->LinkWithCredentialAsync(Apple("apple-user", "n1")));
+        EXPECT_EQ(ErrorCodeOf(user->TokenAsync(true)), code);
+        EXPECT_FALSE(Run(user->TokenAsync(true)).empty());
+        Run(user->UnlinkAsync("apple"));
+    }
+}
+
 TEST_F(IdentityProviderTest, UnlinkReauthenticateAndDelete) {
     const auto user = Run(Provider().SignInWithCredentialAsync(Google("a@example.com")));
     Run(user->LinkWithCredentialAsync(Apple("apple-user", "n1")));
