@@ -251,6 +251,19 @@ TEST_F(AccountDeleteTest, ClosingHidesTheInputAndLateReportsReachNoOne) {
     EXPECT_TRUE(sent.empty());
 }
 
+TEST_F(AccountDeleteTest, AnOpenerClosingTheScreenFromItsExecuteHandlerEndsItCleanly) {
+    ASSERT_NE(screen, nullptr);
+    Engine::Disposable closing = screen->ExecuteObs().Subscribe([this](const AccountDelete::Reason&) { screen->Dispose(); });
+    Row(5);
+    Type("x");
+    Press(screen->nextButton.Get());
+    Press(screen->executeButton.Get());
+    for (int i = 0; i < 30 && IsOpen(SubLayerType::AccountDelete); ++i) clock.Advance();
+    EXPECT_FALSE(IsOpen(SubLayerType::AccountDelete));
+    EXPECT_EQ(sent, (std::vector<AccountDelete::Reason>{{Code::OTHER, "x"}}));
+    closing.Dispose();
+}
+
 class AccountDeleteScaleTest : public UiKitTest::UiKitFixture {};
 
 // Without a canvas to read a factor from, one canvas unit is one pixel.
