@@ -19,8 +19,8 @@ using Tamsine::UI::AccountDeleteReasonToggle;
 using Tamsine::UI::Account::AccountDelete;
 using Code = pb::DeleteUserReasonCode;
 
-std::string ShownOfDeleteTest(const Engine::Component* part) {
-    return part && part->gameObject()->activeSelf() ? "shown" : "hidden";
+std::string ShownOfDeleteTest(const Engine::Component* control) {
+    return control && control->gameObject()->activeSelf() ? "shown" : "hidden";
 }
 
 class AccountDeleteTest : public AccountViewsFixture {
