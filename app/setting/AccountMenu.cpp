@@ -6,6 +6,7 @@
 #include "app/define/SubLayerType.h"
 #include "app/define/SubLayerTypeExtension.h"
 #include "app/define/UserEvent.h"
+#include "app/setting/AccountDelete.h"
 #include "app/tracking/UserEventTracker.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -250,6 +251,8 @@ void RegisterOfAccountTemplates(SubLayerType kind, F builder) {
 void AccountTemplates::Register() {
     RegisterOfAccountTemplates(SubLayerType::AccountMenu, &BuildAccountMenu);
     RegisterOfAccountTemplates(SubLayerType::AccountLoginDialog, &BuildAccountLoginDialog);
+    const std::string& deletion = SubLayerTypeExtension::ToResourcePath(SubLayerType::AccountDelete);
+    if (!Engine::Templates::IsRegistered(deletion)) Engine::Templates::Register(deletion, &AccountDelete::BuildTemplate);
 }
 
 }  // namespace Tamsine::UI::Account

@@ -84,8 +84,8 @@ private:
     Engine::Rx::Subject<Engine::Rx::Unit> backSubject;
 };
 
-// The plain templates "UI/Account/AccountMenu" and "UI/Account/AccountLoginDialog" (flat panels,
-// native texts, engine buttons).
+// The plain templates "UI/Account/AccountMenu", "UI/Account/AccountLoginDialog" and
+// "UI/Account/AccountDelete" (flat panels, native texts, engine buttons).
 class AccountTemplates {
 public:
     // Registers each unless something registered one at its path before.
