@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "app/asset/facade/AssetHandler.h"
+#include "app/auth/AuthManager.h"
 #include "app/define/LayerType.h"
 #include "app/define/SceneType.h"
 #include "app/define/SubLayerType.h"
@@ -14,13 +16,14 @@
 #include "app/setting/AccountMenu.h"
 #include "app/setting/AccountModel.h"
 #include "app/tracking/UserEventTracker.h"
+#include "app/ui/layer/AssetDownload.h"
 #include "app/ui/layer/DialogLayer.h"
 #include "app/ui/layer/LayerHandler.h"
+#include "app/ui/popup/PopUpWebView.h"
 #include "app/user/UserModel.h"
 #include "app/utility/TemporaryData.h"
 #include "app/utility/device/UserPrefs.h"
 #include "app/versioncheck/VersionCheckService.h"
-#include "engine/platform/Browser.h"
 #include "framework/net/RequestArgs.h"
 
 namespace Tamsine::Account {
@@ -29,16 +32,32 @@ namespace {
 constexpr const char* errorTitleOfAccount = "エラー";
 constexpr const char* okOfAccount = "OK";
 
-// The loading indicator for one flow, closed however the flow ends.
+// The loading indicator for one flow, closed however the flow ends. The presenter holds it too, so
+// disposing the presenter closes it while the flow still waits on something that never answers.
 class LoadingOfAccount {
 public:
-    explicit LoadingOfAccount(LayerHandler& layers) : scope_(layers.LoadingScope()) {}
-    ~LoadingOfAccount() { scope_.Dispose(); }
-    void Close() { scope_.Dispose(); }
+    LoadingOfAccount(LayerHandler& layers, Engine::CompositeDisposable& owner, std::shared_ptr<bool> alive)
+        : scope_(layers.LoadingScope()), owner_(owner), alive_(std::move(alive)) {
+        owner_.Add(scope_);
+    }
+    ~LoadingOfAccount() { Close(); }
+    LoadingOfAccount(const LoadingOfAccount&) = delete;
+    LoadingOfAccount& operator=(const LoadingOfAccount&) = delete;
+    void Close() {
+        if (*alive_) owner_.Remove(scope_);
+        scope_.Dispose();
+    }
 
 private:
     Engine::Disposable scope_;
+    Engine::CompositeDisposable& owner_;
+    std::shared_ptr<bool> alive_;
 };
+
+// A screen that finished opening after its presenter was disposed goes at once.
+void DropOfAccount(AbstractSubLayer* screen) {
+    if (screen && !screen->Closed()) screen->Dispose();
+}
 
 std::string ReplaceOfAccount(std::string text, const std::string& marker, const std::string& value) {
     const auto at = text.find(marker);
@@ -60,10 +79,7 @@ Presenter::Presenter(Engine::Guid id, ISceneHandler& sceneHandler, LayerHandler&
     UI::Account::AccountTemplates::Register();
 }
 
-Presenter::~Presenter() {
-    Dispose();
-    *alive_ = false;
-}
+Presenter::~Presenter() { Dispose(); }
 
 void Presenter::OpenAccountDelete() {
     if (!disposed_) accountDeleteOpen_ = true;
@@ -72,6 +88,8 @@ void Presenter::OpenAccountDelete() {
 void Presenter::Dispose() {
     if (disposed_) return;
     disposed_ = true;
+    // Flows still running stop at their next step, and the screens closed here answer no one.
+    *alive_ = false;
     accountDeleteOpen_ = false;
     disposable_.Dispose();
     // Closing a screen may run code that reaches back here: walk a copy.
@@ -96,7 +114,11 @@ Engine::Task<void> Presenter::OpenAccountMenu(std::function<void(bool)> changeUi
     Engine::Task<UI::Account::AccountMenu*> opening =
         layerHandler_.AddAsync<UI::Account::AccountMenu>(LayerType::Back, SubLayerType::AccountMenu);
     UI::Account::AccountMenu* menu = co_await opening;
-    if (!*alive || !menu) co_return;
+    if (!*alive) {
+        DropOfAccount(menu);
+        co_return;
+    }
+    if (!menu) co_return;
     accountMenu_ = menu;
     Keep(menu);
     disposable_.Add(menu->LoginObs().Subscribe([this, alive](Engine::Rx::Unit) {
@@ -125,10 +147,14 @@ void Presenter::OpenAccountLoginDialog() {
             self->layerHandler_.AddAsync<UI::Account::AccountLoginDialog>(LayerType::Back,
                                                                           SubLayerType::AccountLoginDialog);
         UI::Account::AccountLoginDialog* dialog = co_await opening;
-        if (!*alive || !dialog) co_return;
+        if (!*alive) {
+            DropOfAccount(dialog);
+            co_return;
+        }
+        if (!dialog) co_return;
         self->accountLoginDialog_ = dialog;
         self->Keep(dialog);
-        dialog->UpdateStatus(0);
+        dialog->UpdateStatus(static_cast<int>(Auth::AuthManager::SignInStatus::None));
         self->disposable_.Add(dialog->GoogleObs().Subscribe([self, alive](Engine::Rx::Unit) {
             if (*alive) self->ProviderSignIn(Provider::Google).Forget();
         }));
@@ -144,7 +170,7 @@ void Presenter::OpenAccountLoginDialog() {
 
 Engine::Task<void> Presenter::ProviderSignIn(Provider provider) {
     auto alive = alive_;
-    LoadingOfAccount loading(layerHandler_);
+    LoadingOfAccount loading(layerHandler_, disposable_, alive);
     Engine::Task<bool> asking = provider == Provider::Google ? userModel_.SignInGoogle() : userModel_.SignInApple();
     const bool gotToken = co_await asking;
     if (!*alive) co_return;
@@ -166,7 +192,11 @@ Engine::Task<UI::DialogLayer*> Presenter::OpenErrorDialog(std::string body, std:
     auto alive = alive_;
     Engine::Task<UI::DialogLayer*> opening = layerHandler_.AddDialog(LayerType::Front);
     UI::DialogLayer* dialog = co_await opening;
-    if (!*alive || !dialog) co_return dialog;
+    if (!*alive) {
+        DropOfAccount(dialog);
+        co_return nullptr;
+    }
+    if (!dialog) co_return nullptr;
     dialog->AddTitle(errorTitleOfAccount).AddBody(body).AddPositiveButton(okOfAccount);
     Keep(dialog);
     if (onAnswer) {
@@ -204,7 +234,10 @@ Engine::Task<bool> Presenter::SignInAsync() {
     if (result == pb::SignInResponse::CLIENT_UPDATE_REQUIRED) {
         Engine::Task<UI::DialogLayer*> showing = versionCheckService_.OpenForceUpdateDialogAsync(false);
         UI::DialogLayer* dialog = co_await showing;
-        if (*alive) Keep(dialog);
+        if (*alive)
+            Keep(dialog);
+        else
+            DropOfAccount(dialog);
         co_return false;
     }
     if (result == pb::SignInResponse::SUCCESS) {
@@ -245,7 +278,10 @@ Engine::Task<Title::SignUpResult> Presenter::SignUpAsync() {
     if (result.Result == pb::SignUpResponse::CLIENT_UPDATE_REQUIRED) {
         Engine::Task<UI::DialogLayer*> showing = versionCheckService_.OpenForceUpdateDialogAsync(false);
         UI::DialogLayer* dialog = co_await showing;
-        if (*alive) Keep(dialog);
+        if (*alive)
+            Keep(dialog);
+        else
+            DropOfAccount(dialog);
         co_return result;
     }
     if (result.Success) {
@@ -255,7 +291,11 @@ Engine::Task<Title::SignUpResult> Presenter::SignUpAsync() {
 
     Engine::Task<UI::DialogLayer*> opening = layerHandler_.AddDialog(LayerType::Front);
     UI::DialogLayer* dialog = co_await opening;
-    if (!*alive || !dialog) co_return result;
+    if (!*alive) {
+        DropOfAccount(dialog);
+        co_return result;
+    }
+    if (!dialog) co_return result;
     dialog->AddTitle(errorTitleOfAccount);
     auto answered = std::make_shared<bool>(false);
     std::function<void(int)> onAnswer;
@@ -291,13 +331,39 @@ void Presenter::OnStart() { StartNewUser().Forget(); }
 
 Engine::Task<void> Presenter::StartNewUser() {
     auto alive = alive_;
-    LoadingOfAccount loading(layerHandler_);
+    LoadingOfAccount loading(layerHandler_, disposable_, alive);
+    // The screen follows the content downloads that start after the sign-in.
+    UI::Asset::AssetDownload::RegisterTemplate();
+    Engine::Task<UI::Asset::AssetDownload*> showing =
+        layerHandler_.AddAsync<UI::Asset::AssetDownload>(LayerType::System, SubLayerType::AssetDownload);
+    UI::Asset::AssetDownload* shown = co_await showing;
+    if (!*alive) {
+        DropOfAccount(shown);
+        co_return;
+    }
+    Engine::ObjectRef<UI::Asset::AssetDownload> progress(shown);
+    if (shown) {
+        Keep(shown);
+        if (asset_) shown->Setup(asset_->GetProgress());
+    }
+    const auto closeProgress = [progress] {
+        if (auto* open = progress.Get(); open && !open->Closed()) open->Close(true);
+    };
     Engine::Task<Title::SignUpResult> signingUp = SignUpAsync();
     const auto signUp = co_await signingUp;
-    if (!*alive || !signUp.Success || signUp.IsServiceClosed) co_return;
+    if (!*alive) co_return;
+    if (!signUp.Success || signUp.IsServiceClosed) {
+        closeProgress();
+        co_return;
+    }
     Engine::Task<bool> signingIn = SignInAsync();
     const bool signedIn = co_await signingIn;
-    if (!*alive || !signedIn) co_return;
+    if (!*alive) co_return;
+    if (!signedIn) {
+        closeProgress();
+        co_return;
+    }
+    // The progress screen stays: the switch home removes it.
     if (signUp.LimitCreateCount < 1 || signUp.LimitCreateCount != signUp.TodayCreateCount) {
         GoHomeFromNewAccount();
         co_return;
@@ -305,7 +371,10 @@ Engine::Task<void> Presenter::StartNewUser() {
     // This account used up the day's allowance: say so, then go home.
     Engine::Task<UI::DialogLayer*> opening = layerHandler_.AddDialog(LayerType::System);
     UI::DialogLayer* dialog = co_await opening;
-    if (!*alive) co_return;
+    if (!*alive) {
+        DropOfAccount(dialog);
+        co_return;
+    }
     if (!dialog) {
         GoHomeFromNewAccount();
         co_return;
@@ -315,6 +384,7 @@ Engine::Task<void> Presenter::StartNewUser() {
                             std::to_string(signUp.LimitCreateCount));
     dialog->AddBody(body).AddPositiveButton(okOfAccount);
     Keep(dialog);
+    // The back key after the press is a second event: home only once.
     auto answered = std::make_shared<bool>(false);
     disposable_.Add(dialog->ButtonObs().Subscribe([this, alive, answered](std::int32_t) {
         if (*answered || !*alive) return;
@@ -332,8 +402,24 @@ void Presenter::GoHomeFromNewAccount() {
 
 void Presenter::OpenWebView(WebUrlPage page) {
     std::string url;
-    if (!webUrlRepository_.TryGet(page, url) || url.empty()) return;
-    Engine::Platform::Browser::Instance().OpenURL(url);
+    if (disposed_ || !webUrlRepository_.TryGet(page, url) || url.empty()) return;
+    std::string title = page == WebUrlPage::TermsOfService ? "利用規約" : "プライバシーポリシー";
+    OpenWebViewCore(alive_, this, std::move(title), std::move(url)).Forget();
+}
+
+Engine::Task<void> Presenter::OpenWebViewCore(std::shared_ptr<bool> alive, Presenter* self, std::string title,
+                                              std::string url) {
+    UI::PopUpWebView::RegisterTemplate();
+    Engine::Task<UI::PopUpWebView*> opening =
+        self->layerHandler_.AddAsync<UI::PopUpWebView>(LayerType::Middle, SubLayerType::PopUpWebView);
+    UI::PopUpWebView* web = co_await opening;
+    if (!*alive) {
+        DropOfAccount(web);
+        co_return;
+    }
+    if (!web || web->Closed()) co_return;
+    self->Keep(web);
+    web->Setup(title, url);
 }
 
 }  // namespace Tamsine::Account

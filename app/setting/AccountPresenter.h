@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/define/WebUrlPage.h"
@@ -72,7 +73,7 @@ public:
     // The new-user flow: sign-up, sign-in, the daily-limit notice, home.
     void OnStart();
     void OpenAccountLoginDialog();
-    // Opens the page's address in the browser; nothing without an address.
+    // Opens the page in the in-app web view; nothing without an address.
     void OpenWebView(WebUrlPage page);
     // Opens the account deletion page.
     void OpenAccountDelete();
@@ -84,6 +85,8 @@ private:
     enum class Provider { Google, Apple };
     Engine::Task<void> ProviderSignIn(Provider provider);
     Engine::Task<void> StartNewUser();
+    static Engine::Task<void> OpenWebViewCore(std::shared_ptr<bool> alive, Presenter* self, std::string title,
+                                              std::string url);
     Engine::Task<UI::DialogLayer*> OpenErrorDialog(std::string body, std::function<void(int)> onAnswer);
     void Keep(AbstractSubLayer* screen);
     void DeleteUserAndGoToTitle();

@@ -6,14 +6,20 @@
 #include <vector>
 
 #include "SignInFixture.h"
+#include "app/config/WebUrlConfiguration.h"
 #include "app/define/TemporaryKey.h"
+#include "app/master/WebUrlRepository.h"
 #include "app/master/MasterHandler.h"
 #include "app/setting/AccountMenu.h"
 #include "app/setting/AccountModel.h"
 #include "app/setting/AccountPresenter.h"
+#include "app/ui/layer/AssetDownload.h"
+#include "app/ui/popup/PopUpWebView.h"
 #include "app/ui/layer/TopToastLayer.h"
 #include "app/utility/TemporaryData.h"
 #include "engine/platform/GoogleSignIn.h"
+#include "engine/platform/PageView.h"
+#include "localserver/AuthServiceHandler.h"
 
 namespace AccountPresenterTests {
 
@@ -23,6 +29,40 @@ using Tamsine::SubLayerType;
 using Tamsine::UI::Account::AccountLoginDialog;
 using Tamsine::UI::Account::AccountMenu;
 using UserSignInTests::SignInFixture;
+
+// Hands every call on to the app's scene handler and keeps the switches asked for, so a test sees
+// a second switch that the running transition would swallow.
+class SwitchesOfAccountTest final : public Tamsine::ISceneHandler {
+public:
+    explicit SwitchesOfAccountTest(Tamsine::ISceneHandler& inner) : inner_(inner) {}
+    SceneType CurrentType() const override { return inner_.CurrentType(); }
+    SceneType BeforeType() const override { return inner_.BeforeType(); }
+    void LoadScene(SceneType sceneType, Tamsine::SceneArgs args = {}) override {
+        loads.push_back(sceneType);
+        inner_.LoadScene(sceneType, std::move(args));
+    }
+    void LoadScene(SceneType sceneType, Tamsine::SceneLoadParam param, Tamsine::SceneArgs args) override {
+        loads.push_back(sceneType);
+        inner_.LoadScene(sceneType, param, std::move(args));
+    }
+    Engine::Task<void> AddSceneAsync(SceneType sceneType, Tamsine::SceneArgs args = {}) override {
+        return inner_.AddSceneAsync(sceneType, std::move(args));
+    }
+    Engine::Task<void> AddSceneAsync(std::string sceneName, Tamsine::SceneArgs args) override {
+        return inner_.AddSceneAsync(std::move(sceneName), std::move(args));
+    }
+    Engine::Task<void> UnloadSceneAsync(SceneType sceneType) override { return inner_.UnloadSceneAsync(sceneType); }
+    Engine::Task<void> UnloadSceneAsync(std::string sceneName) override {
+        return inner_.UnloadSceneAsync(std::move(sceneName));
+    }
+    bool ExistAdditiveScene(SceneType sceneType) const override { return inner_.ExistAdditiveScene(sceneType); }
+    void SchemeAction(const std::string& scheme) override { inner_.SchemeAction(scheme); }
+
+    std::vector<SceneType> loads;
+
+private:
+    Tamsine::ISceneHandler& inner_;
+};
 
 class AccountPresenterTest : public SignInFixture {
 protected:
@@ -36,9 +76,10 @@ protected:
         RunFor(3);
         model = std::make_unique<Tamsine::Account::Model>(
             [this] { return op->NetworkEntity().GetClientEntity(); }, user(), prefs());
+        scenes = std::make_unique<SwitchesOfAccountTest>(*op->Scene());
         presenter = std::make_unique<Tamsine::Account::Presenter>(
-            Engine::Guid::NewGuid(), *op->Scene(), *op->Layer(), user(), *model, op->Asset(), prefs(),
-            *op->TemporaryData(), op->Master()->WebUrl(), *op->VersionCheck(),
+            Engine::Guid::NewGuid(), *scenes, *op->Layer(), user(), *model, op->Asset(), prefs(),
+            *op->TemporaryData(), webUrls, *op->VersionCheck(),
             [this]() -> Engine::Task<void> {
                 ++successSteps;
                 co_return;
@@ -47,6 +88,7 @@ protected:
     }
     void TearDown() override {
         presenter.reset();
+        scenes.reset();
         model.reset();
         SignInFixture::TearDown();
     }
@@ -76,7 +118,24 @@ protected:
         return task.Result();
     }
 
+    Tamsine::UI::Asset::AssetDownload* Progress() {
+        return op->Layer()->GetFirst<Tamsine::UI::Asset::AssetDownload>(LayerType::System, SubLayerType::AssetDownload);
+    }
+    // Starts a new user and runs until a dialog shows or the scene is home.
+    void StartNewUser() {
+        presenter->OnStart();
+        EXPECT_TRUE(RunUntil([&] { return !Dialogs().empty() || IsHome(); }));
+    }
+
+    // Two pages with an address, one with an empty one; the rest have none.
+    Tamsine::Master::WebUrlRepository webUrls{std::make_shared<const Tamsine::WebUrlConfiguration>(
+        std::vector<Tamsine::WebUrlConfiguration::Item>{
+            {Tamsine::WebUrlPage::TermsOfService, "https://example.test/terms"},
+            {Tamsine::WebUrlPage::PrivacyPolicy, "https://example.test/privacy"},
+            {Tamsine::WebUrlPage::Contact, ""},
+        })};
     std::unique_ptr<Tamsine::Account::Model> model;
+    std::unique_ptr<SwitchesOfAccountTest> scenes;
     std::unique_ptr<Tamsine::Account::Presenter> presenter;
     int successSteps = 0;
     std::vector<bool> uiChanges;
@@ -252,6 +311,152 @@ TEST_F(AccountPresenterTest, DisposingClosesWhatThePresenterOpened) {
     RunFor(5);
     EXPECT_TRUE(Dialogs().empty());
     EXPECT_FALSE(op->Layer()->Exists(LayerType::Back, SubLayerType::AccountMenu));
+}
+
+TEST_F(AccountPresenterTest, TheMenusPageButtonsOpenTheInAppWebViewWithTheirTitles) {
+    AccountMenu* menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    Click(menu->createButton);
+    struct Case {
+        const char* name;
+        Engine::ObjectRef<Tamsine::UI::ExButton> button;
+        std::string title;
+        std::string url;
+    };
+    const std::vector<Case> cases = {
+        {"terms", menu->termsOfServiceButton, "利用規約", "https://example.test/terms"},
+        {"privacy", menu->privacyPolicyButton, "プライバシーポリシー", "https://example.test/privacy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(c.button);
+        Tamsine::UI::PopUpWebView* web = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            web = op->Layer()->GetFirst<Tamsine::UI::PopUpWebView>(LayerType::Middle, SubLayerType::PopUpWebView);
+            return web && web->webView.Get() && !web->webView->Url().empty();
+        }));
+        EXPECT_EQ(web->titleText->text(), c.title);
+        EXPECT_EQ(web->webView->Url(), c.url);
+        web->Close(true);
+        ASSERT_TRUE(RunUntil([&] { return !op->Layer()->Exists(LayerType::Middle, SubLayerType::PopUpWebView); }));
+    }
+
+    // A page without an address, or with an empty one, opens nothing.
+    presenter->OpenWebView(Tamsine::WebUrlPage::Contact);
+    presenter->OpenWebView(Tamsine::WebUrlPage::License);
+    RunFor(30);
+    EXPECT_FALSE(op->Layer()->Exists(LayerType::Middle, SubLayerType::PopUpWebView));
+
+    // The presenter closes the page it opened.
+    presenter->OpenWebView(Tamsine::WebUrlPage::TermsOfService);
+    ASSERT_TRUE(RunUntil([&] { return op->Layer()->Exists(LayerType::Middle, SubLayerType::PopUpWebView); }));
+    presenter->Dispose();
+    EXPECT_TRUE(RunUntil([&] { return !op->Layer()->Exists(LayerType::Middle, SubLayerType::PopUpWebView); }));
+}
+
+TEST_F(AccountPresenterTest, TheSignUpAnswersAndTheRetryThatStartsOverWithANewProgressScreen) {
+    // Already registered is a success: the flag is stored and the sign-in follows.
+    ASSERT_TRUE(Await(auth().SignUpAsync(Args())).Success);
+    server->auth().EnqueueResult("SignUp", pb::SignUpResponse::ALREADY_REGISTERED);
+    auto registered = presenter->SignUpAsync();
+    ASSERT_TRUE(RunUntil([&] { return registered.IsCompleted(); }));
+    EXPECT_TRUE(registered.Result().Success);
+    EXPECT_TRUE(prefs().GetBool(Tamsine::LocalSaveKey::IsSignedUp));
+    EXPECT_TRUE(Dialogs().empty());
+    prefs().SetBool(Tamsine::LocalSaveKey::IsSignedUp, false);
+
+    // A closed service offers a retry; the progress screen goes with the failure.
+    server->auth().EnqueueResult("SignUp", pb::SignUpResponse::SERVICE_CLOSED);
+    StartNewUser();
+    ASSERT_EQ(Dialogs(), std::vector<std::string>{"Front エラー|アカウント作成に失敗しました|リトライ,キャンセル"});
+    EXPECT_TRUE(RunUntil([&] { return Progress() == nullptr; }));
+    EXPECT_FALSE(prefs().GetBool(Tamsine::LocalSaveKey::IsSignedUp));
+    const auto loadingBefore = op->Layer()->LoadingCount();
+    Tamsine::DialogTrace::Press(*TopDialog(), 0);
+    EXPECT_TRUE(RunUntil([&] { return Progress() != nullptr; }));
+    EXPECT_TRUE(RunUntil([&] { return IsHome(); }));
+    EXPECT_EQ(scenes->loads, std::vector<SceneType>{SceneType::Home});
+    EXPECT_EQ(successSteps, 1);
+    EXPECT_LE(op->Layer()->LoadingCount(), loadingBefore);
+
+    // Cancel, or closing the dialog, goes back to the title.
+    GoTo(SceneType::Title);
+    op->NetworkEntity().CreateSession(configuration.Server()->Default());
+    scenes->loads.clear();
+    server->auth().EnqueueResult("SignUp", pb::SignUpResponse::NONE);
+    StartNewUser();
+    ASSERT_EQ(Dialogs().size(), 1u);
+    Tamsine::DialogTrace::Press(*TopDialog(), 1);
+    EXPECT_TRUE(RunUntil([&] { return !scenes->loads.empty(); }));
+    EXPECT_EQ(scenes->loads, std::vector<SceneType>{SceneType::Title});
+}
+
+TEST_F(AccountPresenterTest, OnlyTheAccountThatReachesTheDailyLimitIsToldOfIt) {
+    server->accounts().SetDailyCreateLimit(3);
+    ASSERT_TRUE(Await(auth().SignUpAsync(Args())).Success);  // the day's first on this device
+    struct Case {
+        const char* name;
+        std::vector<std::string> notice;
+    };
+    const std::vector<Case> cases = {
+        {"2 of 3", {}},
+        {"3 of 3", {"System |アカウントが作成されました\\n1日のアカウント作成数には制限があります\\n(3/3)|OK"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scenes->loads.clear();
+        StartNewUser();
+        EXPECT_EQ(Dialogs(), c.notice);
+        if (!c.notice.empty()) {
+            EXPECT_TRUE(scenes->loads.empty());
+            // The indicator went as the notice opened, not when it is answered.
+            EXPECT_EQ(op->Layer()->LoadingCount(), 0);
+            // The back key right after the press is a second answer: it must not switch again.
+            Tamsine::DialogTrace::Press(*TopDialog(), 0);
+            op->OnBack();
+            EXPECT_TRUE(RunUntil([&] { return IsHome(); }));
+        }
+        RunFor(30);
+        EXPECT_EQ(scenes->loads, std::vector<SceneType>{SceneType::Home});
+        GoTo(SceneType::Title);
+        op->NetworkEntity().CreateSession(configuration.Server()->Default());
+    }
+}
+
+TEST_F(AccountPresenterTest, ASignInDialogTakesItsFirstAnswerOnly) {
+    auth().UpdateUid("nobody");
+    EXPECT_FALSE(SignIn());
+    ASSERT_EQ(Dialogs(), std::vector<std::string>{"Front エラー|アカウントが存在しません|OK"});
+    Tamsine::DialogTrace::Press(*TopDialog(), 0);
+    op->OnBack();
+    RunFor(30);
+    EXPECT_EQ(scenes->loads, std::vector<SceneType>{SceneType::Title});
+}
+
+TEST_F(AccountPresenterTest, DisposingDuringAProviderSignInLeavesNoIndicatorCounted) {
+    LinkedGoogleGuest();
+    auth().SignOutProvider();
+    auth().UpdateLoginToken(std::string());
+    auth().UpdateUid(std::string());
+    AccountMenu* menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    Click(menu->loginButton);
+    AccountLoginDialog* login = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        login = op->Layer()->GetFirst<AccountLoginDialog>(LayerType::Back, SubLayerType::AccountLoginDialog);
+        return login != nullptr;
+    }));
+    RunFor(30);
+    const auto before = op->Layer()->LoadingCount();
+    const auto signInsBefore = SignInsSent().size();
+    Click(login->googleButton);
+    // The provider answers a frame later; the presenter goes first.
+    presenter->Dispose();
+    EXPECT_EQ(op->Layer()->LoadingCount(), before);
+    RunFor(60);
+    EXPECT_EQ(op->Layer()->LoadingCount(), before);
+    EXPECT_EQ(SignInsSent().size(), signInsBefore);
+    EXPECT_TRUE(scenes->loads.empty());
 }
 
 TEST_F(AccountPresenterTest, TheDeletionPageIsOpenUntilClosedOrDisposed) {
