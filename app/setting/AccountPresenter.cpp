@@ -13,8 +13,10 @@
 #include "app/master/WebUrlRepository.h"
 #include "app/savedata/PromptDataAccessor.h"
 #include "app/scenes/ISceneHandler.h"
+#include "app/setting/AccountDelete.h"
 #include "app/setting/AccountMenu.h"
 #include "app/setting/AccountModel.h"
+#include "app/tracking/AuthorizationTrackingStatus.h"
 #include "app/tracking/UserEventTracker.h"
 #include "app/ui/layer/AssetDownload.h"
 #include "app/ui/layer/DialogLayer.h"
@@ -24,6 +26,7 @@
 #include "app/utility/TemporaryData.h"
 #include "app/utility/device/UserPrefs.h"
 #include "app/versioncheck/VersionCheckService.h"
+#include "engine/scene/Component.h"
 #include "framework/net/RequestArgs.h"
 
 namespace Tamsine::Account {
@@ -59,6 +62,15 @@ void DropOfAccount(AbstractSubLayer* screen) {
     if (screen && !screen->Closed()) screen->Dispose();
 }
 
+// The lifetime of the view a flow was started from; cancelled once that view has gone.
+template <class T>
+Engine::CancellationToken LifetimeOfAccount(const Engine::ObjectRef<T>& view) {
+    if (T* open = view.Get(); open && !open->Closed()) return open->GetCancellationTokenOnDestroy();
+    Engine::CancellationTokenSource gone;
+    gone.Cancel();
+    return gone.Token();
+}
+
 std::string ReplaceOfAccount(std::string text, const std::string& marker, const std::string& value) {
     const auto at = text.find(marker);
     if (at != std::string::npos) text.replace(at, marker.size(), value);
@@ -82,7 +94,64 @@ Presenter::Presenter(Engine::Guid id, ISceneHandler& sceneHandler, LayerHandler&
 Presenter::~Presenter() { Dispose(); }
 
 void Presenter::OpenAccountDelete() {
-    if (!disposed_) accountDeleteOpen_ = true;
+    if (!disposed_) OpenAccountDeleteCore(alive_, this).Forget();
+}
+
+Engine::Task<void> Presenter::OpenAccountDeleteCore(std::shared_ptr<bool> alive, Presenter* self) {
+    // Opened once: asking again while it is open adds nothing.
+    Engine::Task<UI::Account::AccountDelete*> opening =
+        self->layerHandler_.AddFirstAsync<UI::Account::AccountDelete>(LayerType::Middle, SubLayerType::AccountDelete);
+    UI::Account::AccountDelete* screen = co_await opening;
+    if (!*alive) {
+        DropOfAccount(screen);
+        co_return;
+    }
+    if (!screen) co_return;
+    self->Keep(screen);
+    Engine::ObjectRef<UI::Account::AccountDelete> ref(screen);
+    self->disposable_.Add(
+        Engine::TakeUntilDestroy(screen->ExecuteObs(), *screen).Subscribe([self, alive, ref](const auto& reason) {
+            if (!*alive) return;
+            const auto& [code, text] = reason;
+            ConfirmDeletion(alive, self, ref, code, std::string(text)).Forget();
+        }));
+}
+
+Engine::Task<void> Presenter::ConfirmDeletion(std::shared_ptr<bool> alive, Presenter* self,
+                                              Engine::ObjectRef<UI::Account::AccountDelete> screen,
+                                              pb::DeleteUserReasonCode::Enum code, std::string text) {
+    Engine::Task<UI::DialogLayer*> opening = self->layerHandler_.AddDialog(LayerType::Front);
+    UI::DialogLayer* dialog = co_await opening;
+    if (!*alive) {
+        DropOfAccount(dialog);
+        co_return;
+    }
+    if (!dialog) co_return;
+    // The lasting choice takes the warning colour.
+    dialog->AddTitle("アカウント削除")
+        .AddBody("データ削除後は復元できません\n削除してもよろしいですか？")
+        .SetupTwoButtonReverseColor("完全に削除", "キャンセル");
+    self->Keep(dialog);
+    auto answered = std::make_shared<bool>(false);
+    self->disposable_.Add(dialog->ButtonObs().Subscribe([alive, self, screen, code, text, answered](std::int32_t index) {
+        if (*answered || !*alive) return;
+        *answered = true;
+        if (index == 0) ExecuteDeletion(alive, self, screen, code, text).Forget();
+    }));
+}
+
+Engine::Task<void> Presenter::ExecuteDeletion(std::shared_ptr<bool> alive, Presenter* self,
+                                              Engine::ObjectRef<UI::Account::AccountDelete> screen,
+                                              pb::DeleteUserReasonCode::Enum code, std::string text) {
+    Engine::Task<bool> deleting = self->model_.DeleteUser(code, text, LifetimeOfAccount(screen));
+    const bool deleted = co_await deleting;
+    if (!*alive) co_return;
+    if (!deleted) {
+        // The screen stays on its confirmation page for another try.
+        self->layerHandler_.AddTopToast("アカウント削除に失敗しました。", 1.5f).Forget();
+        co_return;
+    }
+    self->DeleteUserAndGoToTitle();
 }
 
 void Presenter::Dispose() {
@@ -90,7 +159,6 @@ void Presenter::Dispose() {
     disposed_ = true;
     // Flows still running stop at their next step, and the screens closed here answer no one.
     *alive_ = false;
-    accountDeleteOpen_ = false;
     disposable_.Dispose();
     // Closing a screen may run code that reaches back here: walk a copy.
     auto opened = std::move(opened_);
@@ -170,6 +238,13 @@ void Presenter::OpenAccountLoginDialog() {
 
 Engine::Task<void> Presenter::ProviderSignIn(Provider provider) {
     auto alive = alive_;
+    // Without a session or an answering server the provider is not asked.
+    Engine::Task<bool> checking = model_.HealthCheckAsync(LifetimeOfAccount(accountLoginDialog_));
+    const bool healthy = co_await checking;
+    if (!*alive || !healthy) co_return;
+    Engine::Task<AuthorizationTrackingStatus> tracking = model_.AppTrackingRequest(LifetimeOfAccount(accountMenu_));
+    co_await tracking;
+    if (!*alive) co_return;
     LoadingOfAccount loading(layerHandler_, disposable_, alive);
     Engine::Task<bool> asking = provider == Provider::Google ? userModel_.SignInGoogle() : userModel_.SignInApple();
     const bool gotToken = co_await asking;
@@ -332,6 +407,9 @@ void Presenter::OnStart() { StartNewUser().Forget(); }
 Engine::Task<void> Presenter::StartNewUser() {
     auto alive = alive_;
     LoadingOfAccount loading(layerHandler_, disposable_, alive);
+    Engine::Task<AuthorizationTrackingStatus> tracking = model_.AppTrackingRequest(LifetimeOfAccount(accountMenu_));
+    co_await tracking;
+    if (!*alive) co_return;
     // The screen follows the content downloads that start after the sign-in.
     UI::Asset::AssetDownload::RegisterTemplate();
     Engine::Task<UI::Asset::AssetDownload*> showing =

@@ -12,6 +12,7 @@
 #include "engine/rx/Disposable.h"
 #include "engine/tasks/CancellationToken.h"
 #include "engine/tasks/Task.h"
+#include "proto/user.pb.h"
 
 namespace Tamsine {
 class AbstractSubLayer;
@@ -31,6 +32,7 @@ namespace UI {
 class DialogLayer;
 }
 namespace UI::Account {
+class AccountDelete;
 class AccountLoginDialog;
 class AccountMenu;
 }  // namespace UI::Account
@@ -75,16 +77,21 @@ public:
     void OpenAccountLoginDialog();
     // Opens the page in the in-app web view; nothing without an address.
     void OpenWebView(WebUrlPage page);
-    // Opens the account deletion page.
+    // Opens the account deletion screen unless it is open; its execute asks once more, then deletes.
     void OpenAccountDelete();
-    bool IsAccountDeleteOpen() const { return accountDeleteOpen_; }
-    void CloseAccountDelete() { accountDeleteOpen_ = false; }
     void Dispose();
 
 private:
     enum class Provider { Google, Apple };
     Engine::Task<void> ProviderSignIn(Provider provider);
     Engine::Task<void> StartNewUser();
+    static Engine::Task<void> OpenAccountDeleteCore(std::shared_ptr<bool> alive, Presenter* self);
+    static Engine::Task<void> ConfirmDeletion(std::shared_ptr<bool> alive, Presenter* self,
+                                              Engine::ObjectRef<UI::Account::AccountDelete> screen,
+                                              pb::DeleteUserReasonCode::Enum code, std::string text);
+    static Engine::Task<void> ExecuteDeletion(std::shared_ptr<bool> alive, Presenter* self,
+                                              Engine::ObjectRef<UI::Account::AccountDelete> screen,
+                                              pb::DeleteUserReasonCode::Enum code, std::string text);
     static Engine::Task<void> OpenWebViewCore(std::shared_ptr<bool> alive, Presenter* self, std::string title,
                                               std::string url);
     Engine::Task<UI::DialogLayer*> OpenErrorDialog(std::string body, std::function<void(int)> onAnswer);
@@ -110,7 +117,6 @@ private:
     Engine::CancellationTokenSource cts_;
     Engine::ObjectRef<UI::Account::AccountMenu> accountMenu_;
     Engine::ObjectRef<UI::Account::AccountLoginDialog> accountLoginDialog_;
-    bool accountDeleteOpen_ = false;
     bool disposed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -459,17 +459,79 @@ TEST_F(AccountPresenterTest, DisposingDuringAProviderSignInLeavesNoIndicatorCoun
     EXPECT_TRUE(scenes->loads.empty());
 }
 
-TEST_F(AccountPresenterTest, TheDeletionPageIsOpenUntilClosedOrDisposed) {
-    EXPECT_FALSE(presenter->IsAccountDeleteOpen());
+TEST_F(AccountPresenterTest, TheDeletionScreenOpensOnceAndAsksBeforeDeleting) {
+    ASSERT_TRUE(server->SeedGuest("leaving"));
+    auth().UpdateUid("leaving");
+    ASSERT_TRUE(SignIn());
+    using Tamsine::UI::Account::AccountDelete;
     presenter->OpenAccountDelete();
-    EXPECT_TRUE(presenter->IsAccountDeleteOpen());
-    presenter->CloseAccountDelete();
-    EXPECT_FALSE(presenter->IsAccountDeleteOpen());
     presenter->OpenAccountDelete();
-    presenter->Dispose();
-    EXPECT_FALSE(presenter->IsAccountDeleteOpen());
-    presenter->OpenAccountDelete();
-    EXPECT_FALSE(presenter->IsAccountDeleteOpen());
+    AccountDelete* screen = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        screen = op->Layer()->GetFirst<AccountDelete>(LayerType::Middle, SubLayerType::AccountDelete);
+        return screen != nullptr;
+    }));
+    RunFor(30);
+    int screens = 0;
+    for (const auto& open : op->Layer()->GetAll<AccountDelete>(LayerType::Middle, SubLayerType::AccountDelete))
+        screens += open != nullptr;
+    EXPECT_EQ(screens, 1);
+
+    // A reason, next, execute: the confirmation.
+    screen->OnToggle(screen->toggles[0].Get());
+    screen->OnNext();
+    Click(screen->executeButton);
+    const std::string confirm = "Front アカウント削除|データ削除後は復元できません\\n削除してもよろしいですか？|完全に削除,キャンセル";
+    ASSERT_TRUE(RunUntil([&] { return Dialogs() == std::vector<std::string>{confirm}; }));
+    // "キャンセル" sends nothing and leaves the screen as it was.
+    Tamsine::DialogTrace::Press(*TopDialog(), 1);
+    RunFor(30);
+    EXPECT_TRUE(server->rpcScript().CallsOf("/pb.UserService/DeleteUser").empty());
+    EXPECT_TRUE(op->Layer()->Exists(LayerType::Middle, SubLayerType::AccountDelete));
+
+    // A refused deletion: the toast, and the screen stays on its confirmation page.
+    server->rpcScript().Enqueue("/pb.UserService/DeleteUser",
+                                LocalServer::RpcOutcome{grpc::StatusCode::UNAVAILABLE, "down", {}, {}, false});
+    Click(screen->executeButton);
+    ASSERT_TRUE(RunUntil([&] { return Dialogs() == std::vector<std::string>{confirm}; }));
+    Tamsine::DialogTrace::Press(*TopDialog(), 0);
+    EXPECT_TRUE(RunUntil([&] { return TopToast() == "アカウント削除に失敗しました。"; }));
+    EXPECT_TRUE(screen->confirmContent->activeSelf());
+    EXPECT_EQ(auth().Uid(), "leaving");
+    EXPECT_TRUE(scenes->loads.empty());
+
+    // Deleted: the local user goes and the title follows; the account no longer signs in.
+    Click(screen->executeButton);
+    ASSERT_TRUE(RunUntil([&] { return Dialogs() == std::vector<std::string>{confirm}; }));
+    Tamsine::DialogTrace::Press(*TopDialog(), 0);
+    EXPECT_TRUE(RunUntil([&] { return !scenes->loads.empty(); }));
+    EXPECT_EQ(scenes->loads, std::vector<SceneType>{SceneType::Title});
+    EXPECT_FALSE(user().HasAccount());
+    EXPECT_FALSE(server->accounts().Exists("leaving"));
+}
+
+TEST_F(AccountPresenterTest, AFailedHealthCheckStopsBeforeTheProvider) {
+    AccountMenu* menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    Click(menu->loginButton);
+    AccountLoginDialog* login = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        login = op->Layer()->GetFirst<AccountLoginDialog>(LayerType::Back, SubLayerType::AccountLoginDialog);
+        return login != nullptr;
+    }));
+    const auto asked = Engine::Platform::GoogleSignIn::DialogCount();
+    server->rpcScript().Enqueue("/pb.SystemService/HealthCheck",
+                                LocalServer::RpcOutcome{grpc::StatusCode::INVALID_ARGUMENT, "refused", {}, {}, false});
+    Click(login->googleButton);
+    // The error processor tells of the failed check; its dialog is answered.
+    ASSERT_TRUE(RunUntil([&] { return TopDialog() != nullptr; }));
+    for (int i = 0; i < 5 && TopDialog(); ++i) {
+        Tamsine::DialogTrace::Press(*TopDialog(), 0);
+        RunFor(30);
+    }
+    EXPECT_EQ(Engine::Platform::GoogleSignIn::DialogCount(), asked);
+    EXPECT_EQ(TopToast(), "");
+    EXPECT_TRUE(scenes->loads.empty());
 }
 
 }  // namespace AccountPresenterTests
