@@ -107,6 +107,10 @@ Engine::Task<void> Presenter::OpenAccountDeleteCore(std::shared_ptr<bool> alive,
         co_return;
     }
     if (!screen) co_return;
+    // Two requests in one frame both pass the open check and get the same screen: wire it once,
+    // or one press of execute would ask twice.
+    for (const auto& kept : self->opened_)
+        if (kept.Get() == screen) co_return;
     self->Keep(screen);
     Engine::ObjectRef<UI::Account::AccountDelete> ref(screen);
     self->disposable_.Add(

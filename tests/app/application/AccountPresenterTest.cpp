@@ -10,6 +10,9 @@
 #include "app/define/TemporaryKey.h"
 #include "app/master/WebUrlRepository.h"
 #include "app/master/MasterHandler.h"
+#include "app/savedata/PromptDataAccessor.h"
+#include "app/savedata/db/LocalDbAccessor.h"
+#include "app/setting/AccountDelete.h"
 #include "app/setting/AccountMenu.h"
 #include "app/setting/AccountModel.h"
 #include "app/setting/AccountPresenter.h"
@@ -18,14 +21,18 @@
 #include "app/ui/layer/TopToastLayer.h"
 #include "app/utility/TemporaryData.h"
 #include "engine/platform/GoogleSignIn.h"
+#include "engine/platform/IdentityProvider.h"
+#include "engine/tasks/Tasks.h"
 #include "engine/platform/PageView.h"
 #include "localserver/AuthServiceHandler.h"
+#include "localserver/ServerClock.h"
 
 namespace AccountPresenterTests {
 
 using Tamsine::LayerType;
 using Tamsine::SceneType;
 using Tamsine::SubLayerType;
+using Tamsine::UI::Account::AccountDelete;
 using Tamsine::UI::Account::AccountLoginDialog;
 using Tamsine::UI::Account::AccountMenu;
 using UserSignInTests::SignInFixture;
@@ -39,10 +46,12 @@ public:
     SceneType BeforeType() const override { return inner_.BeforeType(); }
     void LoadScene(SceneType sceneType, Tamsine::SceneArgs args = {}) override {
         loads.push_back(sceneType);
+        if (onLoad) onLoad(sceneType);
         inner_.LoadScene(sceneType, std::move(args));
     }
     void LoadScene(SceneType sceneType, Tamsine::SceneLoadParam param, Tamsine::SceneArgs args) override {
         loads.push_back(sceneType);
+        if (onLoad) onLoad(sceneType);
         inner_.LoadScene(sceneType, param, std::move(args));
     }
     Engine::Task<void> AddSceneAsync(SceneType sceneType, Tamsine::SceneArgs args = {}) override {
@@ -59,10 +68,22 @@ public:
     void SchemeAction(const std::string& scheme) override { inner_.SchemeAction(scheme); }
 
     std::vector<SceneType> loads;
+    // Runs as a switch is asked for, before the switch starts.
+    std::function<void(SceneType)> onLoad;
 
 private:
     Tamsine::ISceneHandler& inner_;
 };
+
+inline const std::string deletePathOfAccountTest = "/pb.UserService/DeleteUser";
+
+// A tracking permission the user answers once `released` is set.
+Engine::Task<Tamsine::AuthorizationTrackingStatus> HeldTrackingOfAccountTest(std::shared_ptr<bool> released,
+                                                                             Engine::CancellationToken token) {
+    Engine::Task<void> waiting = Engine::Tasks::WaitUntil([released] { return *released; }, token);
+    co_await waiting;
+    co_return Tamsine::AuthorizationTrackingStatus::Authorized;
+}
 
 class AccountPresenterTest : public SignInFixture {
 protected:
@@ -84,15 +105,25 @@ protected:
                 ++successSteps;
                 co_return;
             },
-            nullptr);
+            &prompts());
     }
     void TearDown() override {
+        Tamsine::UserEventTracker::SetEventObserver({});
+        Tamsine::UserEventTracker::SetAppTrackingAnswer({});
         presenter.reset();
         scenes.reset();
         model.reset();
         SignInFixture::TearDown();
     }
 
+    Tamsine::SaveData::PromptData::PromptDataAccessor& prompts() {
+        return op->LocalDbAccessor()->PromptDataAccessor();
+    }
+    // The linkage prompt as a fresh read of the stored document finds it.
+    bool StoredLinkageComplete() {
+        prompts().Dispose();
+        return prompts().GetLinkageData()->IsComplete;
+    }
     bool RunUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 1500 && !done(); ++i) RunFor(1);
         return done();
@@ -103,6 +134,28 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return opening.IsCompleted(); }));
         return op->Layer()->GetFirst<AccountMenu>(LayerType::Back, SubLayerType::AccountMenu);
     }
+    // The menu and its login dialog, open.
+    AccountLoginDialog* OpenLogin() {
+        AccountMenu* menu = OpenMenu();
+        EXPECT_TRUE(menu);
+        if (!menu) return nullptr;
+        Click(menu->loginButton);
+        AccountLoginDialog* login = nullptr;
+        EXPECT_TRUE(RunUntil([&] {
+            login = op->Layer()->GetFirst<AccountLoginDialog>(LayerType::Back, SubLayerType::AccountLoginDialog);
+            return login != nullptr;
+        }));
+        return login;
+    }
+    // A Google-linked account whose provider sign-in is gone from the device, as on a new install.
+    std::string ProviderAccountToSignInAgain() {
+        const auto uid = LinkedGoogleGuest();
+        auth().SignOutProvider();
+        auth().UpdateLoginToken(std::string());
+        auth().UpdateUid(std::string());
+        return uid;
+    }
+    void OpenSessionAgain() { op->NetworkEntity().CreateSession(configuration.Server()->Default()); }
     static void Click(const Engine::ObjectRef<Tamsine::UI::ExButton>& button) {
         ASSERT_TRUE(button.Get());
         button->onClick().Invoke();
@@ -116,6 +169,37 @@ protected:
         auto task = presenter->SignInAsync();
         EXPECT_TRUE(RunUntil([&] { return task.IsCompleted(); }));
         return task.Result();
+    }
+
+    // A signed-in account's deletion screen, asked for twice in one frame, on its confirmation page
+    // with the first reason chosen.
+    AccountDelete* OpenDeletionOnItsConfirmationPage() {
+        EXPECT_TRUE(server->SeedGuest("leaving"));
+        auth().UpdateUid("leaving");
+        EXPECT_TRUE(SignIn());
+        presenter->OpenAccountDelete();
+        presenter->OpenAccountDelete();
+        AccountDelete* screen = nullptr;
+        EXPECT_TRUE(RunUntil([&] {
+            screen = op->Layer()->GetFirst<AccountDelete>(LayerType::Middle, SubLayerType::AccountDelete);
+            return screen != nullptr;
+        }));
+        RunFor(30);
+        EXPECT_EQ(op->Layer()->GetAll<AccountDelete>(LayerType::Middle, SubLayerType::AccountDelete).size(), 1u);
+        if (!screen || screen->toggles.empty()) return nullptr;
+        screen->OnToggle(screen->toggles[0].Get());
+        screen->OnNext();
+        EXPECT_TRUE(screen->confirmContent->activeSelf());
+        return screen;
+    }
+    // Execute, then the confirmation's answer.
+    void ConfirmDeletion(AccountDelete& screen, int index) {
+        const std::string confirm =
+            "Front アカウント削除|データ削除後は復元できません\\n削除してもよろしいですか？|完全に削除,キャンセル";
+        Click(screen.executeButton);
+        ASSERT_TRUE(RunUntil([&] { return Dialogs() == std::vector<std::string>{confirm}; }))
+            << testing::PrintToString(Dialogs());
+        ASSERT_TRUE(Tamsine::DialogTrace::Press(*TopDialog(), index));
     }
 
     Tamsine::UI::Asset::AssetDownload* Progress() {
@@ -294,12 +378,88 @@ TEST_F(AccountPresenterTest, AProviderLoginGoesHomeAndAFailedOneShowsTheToast) {
     EXPECT_TRUE(RunUntil([&] { return TopToast() == "ログイン失敗"; }));
     EXPECT_FALSE(IsHome());
 
+    EXPECT_FALSE(StoredLinkageComplete());
+
     Engine::Platform::GoogleSignIn::SetAnswer(std::nullopt);
     RunFor(200);
+    std::optional<bool> completeAtSwitch;
+    scenes->onLoad = [&](SceneType) { completeAtSwitch = prompts().GetLinkageData()->IsComplete; };
     Click(login->googleButton);
     EXPECT_TRUE(RunUntil([&] { return IsHome(); }));
     EXPECT_EQ(successSteps, 1);
     EXPECT_FALSE(auth().LoginToken().empty());
+    // Marked before the switch home, and saved.
+    EXPECT_EQ(completeAtSwitch, std::optional<bool>(true));
+    EXPECT_TRUE(StoredLinkageComplete());
+}
+
+TEST_F(AccountPresenterTest, AProviderSignInTheServerRefusesLeavesTheLinkagePromptAsItWas) {
+    const auto uid = ProviderAccountToSignInAgain();
+    server->accounts().SetSignInRefusal(uid, pb::SignInResponse::ACCOUNT_BANNED);
+    prompts().GetLinkageData()->BaseTimeStampMillis = 1234;
+    prompts().Save();
+    AccountLoginDialog* login = OpenLogin();
+    ASSERT_TRUE(login);
+    Click(login->googleButton);
+    ASSERT_TRUE(RunUntil([&] { return !Dialogs().empty(); }));
+    EXPECT_EQ(Dialogs(), std::vector<std::string>{"Front エラー|アカウントがBANされています|OK"});
+    RunFor(30);
+    EXPECT_TRUE(scenes->loads.empty());
+    EXPECT_FALSE(StoredLinkageComplete());
+    EXPECT_EQ(prompts().GetLinkageData()->BaseTimeStampMillis, 1234);
+}
+
+TEST_F(AccountPresenterTest, TheProviderFlowChecksTheServerThenAsksForTrackingThenShowsTheIndicator) {
+    ProviderAccountToSignInAgain();
+    AccountLoginDialog* login = OpenLogin();
+    ASSERT_TRUE(login);
+    auto released = std::make_shared<bool>(false);
+    Tamsine::UserEventTracker::SetAppTrackingAnswer([released](Engine::CancellationToken token) {
+        return HeldTrackingOfAccountTest(released, token);
+    });
+    RunFor(30);
+    const auto requests = Tamsine::UserEventTracker::AppTrackingRequestCount();
+    const auto checks = server->rpcScript().CallsOf("/pb.SystemService/HealthCheck").size();
+    const auto asked = Engine::Platform::GoogleSignIn::DialogCount();
+    const auto loading = op->Layer()->LoadingCount();
+    Click(login->googleButton);
+    ASSERT_TRUE(RunUntil([&] { return Tamsine::UserEventTracker::AppTrackingRequestCount() > requests; }));
+    EXPECT_EQ(server->rpcScript().CallsOf("/pb.SystemService/HealthCheck").size(), checks + 1);
+    RunFor(30);
+    // Still waiting on the answer: no indicator and no provider yet.
+    EXPECT_EQ(op->Layer()->LoadingCount(), loading);
+    EXPECT_EQ(Engine::Platform::GoogleSignIn::DialogCount(), asked);
+    *released = true;
+    ASSERT_TRUE(RunUntil([&] { return Engine::Platform::GoogleSignIn::DialogCount() > asked; }));
+    EXPECT_GT(op->Layer()->LoadingCount(), loading);
+    EXPECT_TRUE(RunUntil([&] { return IsHome(); }));
+    EXPECT_EQ(Tamsine::UserEventTracker::AppTrackingRequestCount(), requests + 1);
+}
+
+TEST_F(AccountPresenterTest, StartingTracksTheTapThenWaitsOnTheTrackingAnswerBeforeTheProgressScreen) {
+    auto released = std::make_shared<bool>(false);
+    std::vector<std::string> order;
+    Tamsine::UserEventTracker::SetEventObserver([&](Tamsine::UserEvent event, std::string_view value) {
+        order.push_back(Engine::Enums::ToString(event) + "(" + std::string(value) + ")");
+    });
+    Tamsine::UserEventTracker::SetAppTrackingAnswer([released, &order](Engine::CancellationToken token) {
+        order.push_back("tracking request");
+        return HeldTrackingOfAccountTest(released, token);
+    });
+    AccountMenu* menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    Click(menu->createButton);
+    order.clear();
+    Click(menu->startButton);
+    ASSERT_TRUE(RunUntil([&] { return Tamsine::UserEventTracker::AppTrackingRequestCount() > 0; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"NewBtnFinish()", "tracking request"}));
+    RunFor(30);
+    EXPECT_EQ(Progress(), nullptr);
+    EXPECT_GT(op->Layer()->LoadingCount(), 0);
+    EXPECT_TRUE(server->rpcScript().CallsOf(UserSignInTests::signUpPath).empty());
+    *released = true;
+    EXPECT_TRUE(RunUntil([&] { return Progress() != nullptr; }));
+    EXPECT_TRUE(RunUntil([&] { return IsHome(); }));
 }
 
 TEST_F(AccountPresenterTest, DisposingClosesWhatThePresenterOpened) {
@@ -397,13 +557,23 @@ TEST_F(AccountPresenterTest, OnlyTheAccountThatReachesTheDailyLimitIsToldOfIt) {
     struct Case {
         const char* name;
         std::vector<std::string> notice;
+        std::function<void()> prepare;
     };
     const std::vector<Case> cases = {
-        {"2 of 3", {}},
-        {"3 of 3", {"System |アカウントが作成されました\\n1日のアカウント作成数には制限があります\\n(3/3)|OK"}},
+        {"2 of 3", {}, {}},
+        {"3 of 3", {"System |アカウントが作成されました\\n1日のアカウント作成数には制限があります\\n(3/3)|OK"}, {}},
+        // No limit, nothing made yet that day: 0 of 0 is not a used-up allowance.
+        {"limit 0",
+         {},
+         [this] {
+             server->accounts().SetDailyCreateLimit(0);
+             dynamic_cast<LocalServer::ManualServerClock&>(server->clock()).Advance(std::chrono::hours(25));
+             server->auth().EnqueueResult("SignUp", pb::SignUpResponse::ALREADY_REGISTERED);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.prepare) c.prepare();
         scenes->loads.clear();
         StartNewUser();
         EXPECT_EQ(Dialogs(), c.notice);
@@ -434,23 +604,17 @@ TEST_F(AccountPresenterTest, ASignInDialogTakesItsFirstAnswerOnly) {
 }
 
 TEST_F(AccountPresenterTest, DisposingDuringAProviderSignInLeavesNoIndicatorCounted) {
-    LinkedGoogleGuest();
-    auth().SignOutProvider();
-    auth().UpdateLoginToken(std::string());
-    auth().UpdateUid(std::string());
-    AccountMenu* menu = OpenMenu();
-    ASSERT_TRUE(menu);
-    Click(menu->loginButton);
-    AccountLoginDialog* login = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        login = op->Layer()->GetFirst<AccountLoginDialog>(LayerType::Back, SubLayerType::AccountLoginDialog);
-        return login != nullptr;
-    }));
+    ProviderAccountToSignInAgain();
+    AccountLoginDialog* login = OpenLogin();
+    ASSERT_TRUE(login);
     RunFor(30);
     const auto before = op->Layer()->LoadingCount();
     const auto signInsBefore = SignInsSent().size();
+    const auto asked = Engine::Platform::GoogleSignIn::DialogCount();
     Click(login->googleButton);
-    // The provider answers a frame later; the presenter goes first.
+    // The provider's dialog answers a frame after it opened; the presenter goes first.
+    ASSERT_TRUE(RunUntil([&] { return Engine::Platform::GoogleSignIn::DialogCount() > asked; }));
+    ASSERT_EQ(op->Layer()->LoadingCount(), before + 1);
     presenter->Dispose();
     EXPECT_EQ(op->Layer()->LoadingCount(), before);
     RunFor(60);
@@ -460,55 +624,85 @@ TEST_F(AccountPresenterTest, DisposingDuringAProviderSignInLeavesNoIndicatorCoun
 }
 
 TEST_F(AccountPresenterTest, TheDeletionScreenOpensOnceAndAsksBeforeDeleting) {
-    ASSERT_TRUE(server->SeedGuest("leaving"));
-    auth().UpdateUid("leaving");
-    ASSERT_TRUE(SignIn());
-    using Tamsine::UI::Account::AccountDelete;
+    AccountDelete* screen = OpenDeletionOnItsConfirmationPage();
+    ASSERT_TRUE(screen);
+    const auto reason = screen->toggles[0]->Reason();
+    // Asked again once it is open: nothing new.
     presenter->OpenAccountDelete();
-    presenter->OpenAccountDelete();
-    AccountDelete* screen = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        screen = op->Layer()->GetFirst<AccountDelete>(LayerType::Middle, SubLayerType::AccountDelete);
-        return screen != nullptr;
-    }));
     RunFor(30);
-    int screens = 0;
-    for (const auto& open : op->Layer()->GetAll<AccountDelete>(LayerType::Middle, SubLayerType::AccountDelete))
-        screens += open != nullptr;
-    EXPECT_EQ(screens, 1);
+    EXPECT_EQ(op->Layer()->GetAll<AccountDelete>(LayerType::Middle, SubLayerType::AccountDelete).size(), 1u);
 
-    // A reason, next, execute: the confirmation.
-    screen->OnToggle(screen->toggles[0].Get());
-    screen->OnNext();
-    Click(screen->executeButton);
-    const std::string confirm = "Front アカウント削除|データ削除後は復元できません\\n削除してもよろしいですか？|完全に削除,キャンセル";
-    ASSERT_TRUE(RunUntil([&] { return Dialogs() == std::vector<std::string>{confirm}; }));
     // "キャンセル" sends nothing and leaves the screen as it was.
-    Tamsine::DialogTrace::Press(*TopDialog(), 1);
+    ConfirmDeletion(*screen, 1);
     RunFor(30);
-    EXPECT_TRUE(server->rpcScript().CallsOf("/pb.UserService/DeleteUser").empty());
-    EXPECT_TRUE(op->Layer()->Exists(LayerType::Middle, SubLayerType::AccountDelete));
-
-    // A refused deletion: the toast, and the screen stays on its confirmation page.
-    server->rpcScript().Enqueue("/pb.UserService/DeleteUser",
-                                LocalServer::RpcOutcome{grpc::StatusCode::UNAVAILABLE, "down", {}, {}, false});
-    Click(screen->executeButton);
-    ASSERT_TRUE(RunUntil([&] { return Dialogs() == std::vector<std::string>{confirm}; }));
-    Tamsine::DialogTrace::Press(*TopDialog(), 0);
-    EXPECT_TRUE(RunUntil([&] { return TopToast() == "アカウント削除に失敗しました。"; }));
+    EXPECT_TRUE(server->rpcScript().CallsOf(deletePathOfAccountTest).empty());
     EXPECT_TRUE(screen->confirmContent->activeSelf());
-    EXPECT_EQ(auth().Uid(), "leaving");
-    EXPECT_TRUE(scenes->loads.empty());
+    EXPECT_TRUE(Dialogs().empty());
 
-    // Deleted: the local user goes and the title follows; the account no longer signs in.
-    Click(screen->executeButton);
-    ASSERT_TRUE(RunUntil([&] { return Dialogs() == std::vector<std::string>{confirm}; }));
-    Tamsine::DialogTrace::Press(*TopDialog(), 0);
+    // Deleted: the local user goes and the title follows; the server has the account no more. The
+    // back key after the press is a second answer that sends nothing more.
+    ConfirmDeletion(*screen, 0);
+    op->OnBack();
     EXPECT_TRUE(RunUntil([&] { return !scenes->loads.empty(); }));
+    RunFor(30);
     EXPECT_EQ(scenes->loads, std::vector<SceneType>{SceneType::Title});
+    const auto sent = server->rpcScript().CallsOf(deletePathOfAccountTest);
+    ASSERT_EQ(sent.size(), 1u);
+    if (const auto* request = dynamic_cast<const pb::DeleteUserRequest*>(sent.back().request.get())) {
+        EXPECT_EQ(request->reason_cd(), reason);
+        EXPECT_EQ(request->reason(), "");
+    } else {
+        ADD_FAILURE() << "no deletion request recorded";
+    }
     EXPECT_FALSE(user().HasAccount());
     EXPECT_FALSE(server->accounts().Exists("leaving"));
 }
+
+struct DeletionFailureOfAccountTest {
+    const char* name;
+    std::function<void(LocalServer::RpcScript&)> script;
+};
+
+class AccountPresenterDeletionFailureTest : public AccountPresenterTest,
+                                            public testing::WithParamInterface<DeletionFailureOfAccountTest> {};
+
+TEST_P(AccountPresenterDeletionFailureTest, KeepsTheConfirmationPageAndSaysSo) {
+    AccountDelete* screen = OpenDeletionOnItsConfirmationPage();
+    ASSERT_TRUE(screen);
+    GetParam().script(server->rpcScript());
+    ConfirmDeletion(*screen, 0);
+    EXPECT_TRUE(RunUntil([&] { return TopToast() == "アカウント削除に失敗しました。"; }));
+    EXPECT_EQ(server->rpcScript().CallsOf(deletePathOfAccountTest).size(), 1u);
+    EXPECT_TRUE(op->Layer()->Exists(LayerType::Middle, SubLayerType::AccountDelete));
+    EXPECT_TRUE(screen->confirmContent->activeSelf());
+    EXPECT_EQ(auth().Uid(), "leaving");
+    EXPECT_TRUE(server->accounts().Exists("leaving"));
+    RunFor(30);
+    EXPECT_TRUE(scenes->loads.empty());
+    // Shown for 1.5 s.
+    int frames = 30;
+    while (frames < 1500 && !TopToast().empty()) {
+        RunFor(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * Engine::TestClock::DefaultDelta, 1.5, 0.35);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, AccountPresenterDeletionFailureTest,
+    testing::Values(
+        DeletionFailureOfAccountTest{"NoAnswer",
+                                     [](LocalServer::RpcScript& script) {
+                                         script.Enqueue(deletePathOfAccountTest,
+                                                        LocalServer::RpcOutcome{grpc::StatusCode::UNAVAILABLE,
+                                                                                "down", {}, {}, false});
+                                     }},
+        DeletionFailureOfAccountTest{"Refused",
+                                     [](LocalServer::RpcScript& script) {
+                                         script.ForceNextResult(deletePathOfAccountTest,
+                                                                pb::DeleteUserResponse::FAILED);
+                                     }}),
+    [](const testing::TestParamInfo<DeletionFailureOfAccountTest>& info) { return std::string(info.param.name); });
 
 TEST_F(AccountPresenterTest, AFailedHealthCheckStopsBeforeTheProvider) {
     AccountMenu* menu = OpenMenu();
@@ -520,6 +714,7 @@ TEST_F(AccountPresenterTest, AFailedHealthCheckStopsBeforeTheProvider) {
         return login != nullptr;
     }));
     const auto asked = Engine::Platform::GoogleSignIn::DialogCount();
+    const auto requests = Tamsine::UserEventTracker::AppTrackingRequestCount();
     server->rpcScript().Enqueue("/pb.SystemService/HealthCheck",
                                 LocalServer::RpcOutcome{grpc::StatusCode::INVALID_ARGUMENT, "refused", {}, {}, false});
     Click(login->googleButton);
@@ -530,8 +725,81 @@ TEST_F(AccountPresenterTest, AFailedHealthCheckStopsBeforeTheProvider) {
         RunFor(30);
     }
     EXPECT_EQ(Engine::Platform::GoogleSignIn::DialogCount(), asked);
+    EXPECT_EQ(Tamsine::UserEventTracker::AppTrackingRequestCount(), requests);
     EXPECT_EQ(TopToast(), "");
     EXPECT_TRUE(scenes->loads.empty());
+}
+
+TEST_F(AccountPresenterTest, EachProviderErrorOfTheSignInShowsItsDialog) {
+    server->accounts().SetDailyCreateLimit(100);
+    struct Case {
+        const char* name;
+        int code;  // -1: the provider sign-in is gone from the device
+        std::string body;
+        bool leaves;  // deletes the local user and goes to the title
+    };
+    const std::vector<Case> cases = {
+        {"no-provider", -1, "再ログインが必要です", true},
+        {"not-found", 14, "アカウントが存在しません", true},
+        {"expired", 18, "再ログインが必要です", true},
+        {"other", 7, "ログインに失敗しました\\nエラーコード：7", false},
+        {"none", 0, "ログインに失敗しました", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Platform::GoogleSignIn::SetAnswer(Engine::Platform::GoogleSignInAnswer{
+            Engine::Platform::GoogleSignInAnswer::Kind::Account, std::string(c.name) + "@example.test", 0});
+        LinkedGoogleGuest();
+        ASSERT_FALSE(auth().LoginToken().empty());
+        if (c.code == -1)
+            auth().SignOutProvider();
+        else
+            Engine::Platform::IdentityProvider::FailNextTokenRefresh(c.code);
+        scenes->loads.clear();
+        const auto sent = SignInsSent().size();
+        EXPECT_FALSE(SignIn());
+        // Without a provider token nothing goes to the server.
+        EXPECT_EQ(SignInsSent().size(), sent);
+        ASSERT_EQ(Dialogs(), std::vector<std::string>{"Front エラー|" + c.body + "|OK"});
+        ASSERT_TRUE(Tamsine::DialogTrace::Press(*TopDialog(), 0));
+        // The back key right after the press is a second answer.
+        if (c.leaves) op->OnBack();
+        EXPECT_TRUE(RunUntil([&] { return Dialogs().empty(); }));
+        RunFor(30);
+        EXPECT_EQ(user().HasAccount(), !c.leaves);
+        EXPECT_EQ(scenes->loads, c.leaves ? std::vector<SceneType>{SceneType::Title} : std::vector<SceneType>{});
+        GoTo(SceneType::Title);
+        OpenSessionAgain();
+    }
+    EXPECT_EQ(successSteps, 0);
+}
+
+TEST_F(AccountPresenterTest, ASignUpRefusalOfTheDeviceLeadsBackToTheTitle) {
+    struct Case {
+        const char* name;
+        int result;
+        std::string dialog;
+    };
+    const std::vector<Case> cases = {
+        {"limited", pb::SignUpResponse::DEVICE_INSTALL_LIMITED,
+         "Front エラー|本日のアカウント作成数上限に\\n到達しています|OK"},
+        {"suspended", pb::SignUpResponse::DEVICE_SUSPENDED, "Front エラー|デバイスが凍結されています|OK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scenes->loads.clear();
+        server->auth().EnqueueResult("SignUp", c.result);
+        StartNewUser();
+        ASSERT_EQ(Dialogs(), std::vector<std::string>{c.dialog});
+        EXPECT_TRUE(RunUntil([&] { return Progress() == nullptr; }));
+        EXPECT_FALSE(prefs().GetBool(Tamsine::LocalSaveKey::IsSignedUp));
+        EXPECT_TRUE(server->rpcScript().CallsOf(UserSignInTests::signInPath).empty());
+        ASSERT_TRUE(Tamsine::DialogTrace::Press(*TopDialog(), 0));
+        EXPECT_TRUE(RunUntil([&] { return !scenes->loads.empty(); }));
+        EXPECT_EQ(scenes->loads, std::vector<SceneType>{SceneType::Title});
+        GoTo(SceneType::Title);
+        OpenSessionAgain();
+    }
 }
 
 }  // namespace AccountPresenterTests
