@@ -71,6 +71,12 @@ Engine::CancellationToken LifetimeOfAccount(const Engine::ObjectRef<T>& view) {
     return gone.Token();
 }
 
+bool IsKeptOfAccount(const std::vector<Engine::ObjectRef<AbstractSubLayer>>& kept, const AbstractSubLayer* screen) {
+    for (const auto& open : kept)
+        if (open.Get() == screen) return true;
+    return false;
+}
+
 std::string ReplaceOfAccount(std::string text, const std::string& marker, const std::string& value) {
     const auto at = text.find(marker);
     if (at != std::string::npos) text.replace(at, marker.size(), value);
@@ -109,8 +115,7 @@ Engine::Task<void> Presenter::OpenAccountDeleteCore(std::shared_ptr<bool> alive,
     if (!screen) co_return;
     // Two requests in one frame both pass the open check and get the same screen: wire it once,
     // or one press of execute would ask twice.
-    for (const auto& kept : self->opened_)
-        if (kept.Get() == screen) co_return;
+    if (IsKeptOfAccount(self->opened_, screen)) co_return;
     self->Keep(screen);
     Engine::ObjectRef<UI::Account::AccountDelete> ref(screen);
     self->disposable_.Add(
@@ -191,6 +196,9 @@ Engine::Task<void> Presenter::OpenAccountMenu(std::function<void(bool)> changeUi
         co_return;
     }
     if (!menu) co_return;
+    // An open menu comes back when asked for again, already wired: wired twice, one tap of start
+    // would make two accounts.
+    if (IsKeptOfAccount(opened_, menu)) co_return;
     accountMenu_ = menu;
     Keep(menu);
     disposable_.Add(menu->LoginObs().Subscribe([this, alive](Engine::Rx::Unit) {

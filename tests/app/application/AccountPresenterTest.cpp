@@ -321,6 +321,23 @@ TEST_F(AccountPresenterTest, TheMenuSwitchesItsGroupsAndTheBackKeyReturnsBeforeI
     EXPECT_EQ(closes, 1);
 }
 
+TEST_F(AccountPresenterTest, TheMenuAskedForAgainWhileOpenStartsOneNewUserPerTap) {
+    AccountMenu* menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(OpenMenu(), menu);
+    int finishes = 0;
+    Tamsine::UserEventTracker::SetEventObserver([&](Tamsine::UserEvent event, std::string_view) {
+        finishes += event == Tamsine::UserEvent::NewBtnFinish;
+    });
+    Click(menu->createButton);
+    Click(menu->startButton);
+    EXPECT_TRUE(RunUntil([&] { return IsHome(); }));
+    RunFor(30);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(server->rpcScript().CallsOf(UserSignInTests::signUpPath).size(), 1u);
+    EXPECT_EQ(scenes->loads, std::vector<SceneType>{SceneType::Home});
+}
+
 TEST_F(AccountPresenterTest, StartingANewUserSignsUpSignsInAndGoesHome) {
     AccountMenu* menu = OpenMenu();
     ASSERT_TRUE(menu);
@@ -446,20 +463,39 @@ TEST_F(AccountPresenterTest, StartingTracksTheTapThenWaitsOnTheTrackingAnswerBef
         order.push_back("tracking request");
         return HeldTrackingOfAccountTest(released, token);
     });
-    AccountMenu* menu = OpenMenu();
-    ASSERT_TRUE(menu);
-    Click(menu->createButton);
-    order.clear();
-    Click(menu->startButton);
-    ASSERT_TRUE(RunUntil([&] { return Tamsine::UserEventTracker::AppTrackingRequestCount() > 0; }));
-    EXPECT_EQ(order, (std::vector<std::string>{"NewBtnFinish()", "tracking request"}));
-    RunFor(30);
-    EXPECT_EQ(Progress(), nullptr);
-    EXPECT_GT(op->Layer()->LoadingCount(), 0);
-    EXPECT_TRUE(server->rpcScript().CallsOf(UserSignInTests::signUpPath).empty());
-    *released = true;
-    EXPECT_TRUE(RunUntil([&] { return Progress() != nullptr; }));
-    EXPECT_TRUE(RunUntil([&] { return IsHome(); }));
+    struct Case {
+        const char* name;
+        // Ends the wait on the tracking answer.
+        std::function<void(AccountMenu&)> end;
+    };
+    const std::vector<Case> cases = {
+        {"answered", [&](AccountMenu&) { *released = true; }},
+        // The request is bounded by the menu: once it has gone the flow goes on unanswered.
+        {"menu closed", [](AccountMenu& menu) { menu.Close(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        *released = false;
+        AccountMenu* menu = OpenMenu();
+        ASSERT_TRUE(menu);
+        Click(menu->createButton);
+        order.clear();
+        const auto requests = Tamsine::UserEventTracker::AppTrackingRequestCount();
+        const auto signUps = server->rpcScript().CallsOf(UserSignInTests::signUpPath).size();
+        Click(menu->startButton);
+        ASSERT_TRUE(
+            RunUntil([&] { return Tamsine::UserEventTracker::AppTrackingRequestCount() > requests; }));
+        EXPECT_EQ(order, (std::vector<std::string>{"NewBtnFinish()", "tracking request"}));
+        RunFor(30);
+        EXPECT_EQ(Progress(), nullptr);
+        EXPECT_GT(op->Layer()->LoadingCount(), 0);
+        EXPECT_EQ(server->rpcScript().CallsOf(UserSignInTests::signUpPath).size(), signUps);
+        c.end(*menu);
+        EXPECT_TRUE(RunUntil([&] { return Progress() != nullptr; }));
+        EXPECT_TRUE(RunUntil([&] { return IsHome(); }));
+        GoTo(SceneType::Title);
+        OpenSessionAgain();
+    }
 }
 
 TEST_F(AccountPresenterTest, DisposingClosesWhatThePresenterOpened) {
@@ -533,6 +569,8 @@ TEST_F(AccountPresenterTest, TheSignUpAnswersAndTheRetryThatStartsOverWithANewPr
     EXPECT_FALSE(prefs().GetBool(Tamsine::LocalSaveKey::IsSignedUp));
     const auto loadingBefore = op->Layer()->LoadingCount();
     Tamsine::DialogTrace::Press(*TopDialog(), 0);
+    // The back key right after the press is a second answer: it must not lead to the title.
+    op->OnBack();
     EXPECT_TRUE(RunUntil([&] { return Progress() != nullptr; }));
     EXPECT_TRUE(RunUntil([&] { return IsHome(); }));
     EXPECT_EQ(scenes->loads, std::vector<SceneType>{SceneType::Home});
@@ -727,6 +765,30 @@ TEST_F(AccountPresenterTest, AFailedHealthCheckStopsBeforeTheProvider) {
     EXPECT_EQ(Engine::Platform::GoogleSignIn::DialogCount(), asked);
     EXPECT_EQ(Tamsine::UserEventTracker::AppTrackingRequestCount(), requests);
     EXPECT_EQ(TopToast(), "");
+    EXPECT_TRUE(scenes->loads.empty());
+}
+
+TEST_F(AccountPresenterTest, ClosingTheLoginDialogDuringTheHealthCheckEndsTheFlowQuietly) {
+    ProviderAccountToSignInAgain();
+    AccountLoginDialog* login = OpenLogin();
+    ASSERT_TRUE(login);
+    RunFor(30);
+    const std::string checkPath = "/pb.SystemService/HealthCheck";
+    const auto asked = Engine::Platform::GoogleSignIn::DialogCount();
+    const auto requests = Tamsine::UserEventTracker::AppTrackingRequestCount();
+    const auto loading = op->Layer()->LoadingCount();
+    server->rpcScript().Enqueue(checkPath, LocalServer::RpcOutcome{grpc::StatusCode::OK, "", {}, {}, true});
+    Click(login->googleButton);
+    ASSERT_TRUE(RunUntil([&] { return server->rpcScript().HeldCount(checkPath) == 1; }));
+    login->Close(true);
+    RunFor(60);
+    // The check's answer, were it to come now, would find no one waiting.
+    server->rpcScript().Release(checkPath);
+    RunFor(60);
+    EXPECT_EQ(Engine::Platform::GoogleSignIn::DialogCount(), asked);
+    EXPECT_EQ(Tamsine::UserEventTracker::AppTrackingRequestCount(), requests);
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_EQ(op->Layer()->LoadingCount(), loading);
     EXPECT_TRUE(scenes->loads.empty());
 }
 
