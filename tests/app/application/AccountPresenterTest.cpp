@@ -410,6 +410,17 @@ TEST_F(AccountPresenterTest, AProviderLoginGoesHomeAndAFailedOneShowsTheToast) {
     EXPECT_TRUE(StoredLinkageComplete());
 }
 
+TEST_F(AccountPresenterTest, TheAppleButtonTakesTheAppleRoadNotGoogles) {
+    // This install's configuration offers no Apple sign-in: the road ends without a token.
+    AccountLoginDialog* login = OpenLogin();
+    ASSERT_TRUE(login);
+    const auto google = Engine::Platform::GoogleSignIn::DialogCount();
+    Click(login->appleButton);
+    EXPECT_TRUE(RunUntil([&] { return TopToast() == "ログイン失敗"; }));
+    EXPECT_EQ(Engine::Platform::GoogleSignIn::DialogCount(), google);
+    EXPECT_TRUE(scenes->loads.empty());
+}
+
 TEST_F(AccountPresenterTest, AProviderSignInTheServerRefusesLeavesTheLinkagePromptAsItWas) {
     const auto uid = ProviderAccountToSignInAgain();
     server->accounts().SetSignInRefusal(uid, pb::SignInResponse::ACCOUNT_BANNED);
