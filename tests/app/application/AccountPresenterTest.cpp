@@ -847,6 +847,20 @@ TEST_F(AccountPresenterTest, EachProviderErrorOfTheSignInShowsItsDialog) {
     EXPECT_EQ(successSteps, 0);
 }
 
+TEST_F(AccountPresenterTest, ASignUpThatNeedsAnUpdateOpensTheUpdateDialogThatGoesWithThePresenter) {
+    server->auth().EnqueueResult("SignUp", pb::SignUpResponse::CLIENT_UPDATE_REQUIRED);
+    auto signingUp = presenter->SignUpAsync();
+    ASSERT_TRUE(RunUntil([&] { return signingUp.IsCompleted(); }));
+    EXPECT_FALSE(signingUp.Result().Success);
+    EXPECT_EQ(signingUp.Result().Result, pb::SignUpResponse::CLIENT_UPDATE_REQUIRED);
+    EXPECT_FALSE(prefs().GetBool(Tamsine::LocalSaveKey::IsSignedUp));
+    ASSERT_TRUE(RunUntil([&] { return Dialogs().size() == 1; })) << testing::PrintToString(Dialogs());
+    EXPECT_EQ(Dialogs()[0].find("エラー|アカウント作成に失敗しました"), std::string::npos);
+    presenter->Dispose();
+    EXPECT_TRUE(RunUntil([&] { return Dialogs().empty(); }));
+    EXPECT_TRUE(scenes->loads.empty());
+}
+
 TEST_F(AccountPresenterTest, ASignUpRefusalOfTheDeviceLeadsBackToTheTitle) {
     struct Case {
         const char* name;
