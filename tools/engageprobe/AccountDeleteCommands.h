@@ -33,6 +33,18 @@ public:
     void Poll();
 
 private:
+    // The open deletion screen, the topmost one; null when none is.
+    Tamsine::UI::Account::AccountDelete* Open() const;
+    // The open screen for a command; BadLine when none is.
+    Tamsine::UI::Account::AccountDelete& Shown(const std::string& what) const;
+    void TapRow(const std::string& text);
+    void TapButton(const std::string& name);
+    std::string LiveInput(const std::string& what) const;
+    void Type(const std::string& text);
+    void Keyboard(const std::string& text);
+    void TapAway();
+    void Print();
+
     ProbeContext context;
     Engine::ObjectRef<Tamsine::UI::Account::AccountDelete> screen;
     Engine::CompositeDisposable subscriptions;
