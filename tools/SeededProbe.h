@@ -154,13 +154,26 @@ inline void SignInSeededAccount(Tamsine::ApplicationOperator& app, const std::st
 inline void LinkSeededAccount(Tamsine::ApplicationOperator& app, LocalServer::Server& server,
                               const LocalServer::SeedLink& link,
                               const std::function<void(const std::function<bool()>&)>& until) {
+    namespace Platform = Engine::Platform;
     auto& user = *app.UserModel();
     const bool google = link.provider == "google";
-    Engine::Task<bool> asking = google ? user.SignInGoogle() : user.SignInApple();
-    until([&] { return asking.IsCompleted(); });
-    const auto identityUser = Engine::Platform::IdentityProvider::DefaultInstance().CurrentUser();
-    const auto& token = user.Auth().TempToken();
-    if (!asking.Result() || !identityUser || !token || token->empty())
+    std::optional<std::string> token;
+    if (google) {
+        Engine::Task<bool> asking = user.SignInGoogle();
+        until([&] { return asking.IsCompleted(); });
+        if (asking.Result()) token = user.Auth().TempToken();
+    } else {
+        // The app offers Apple only where the configuration allows it: the stand-in's own flow signs in.
+        const Platform::FederatedOAuthProviderData apple{std::string(Platform::IdentityProvider::AppleProviderId)};
+        Engine::Task<Platform::AuthResult> flow =
+            Platform::IdentityProvider::DefaultInstance().SignInWithProviderAsync(Platform::FederatedOAuthProvider(apple));
+        until([&] { return flow.IsCompleted(); });
+        Engine::Task<std::string> renewing = flow.Result().user->TokenAsync(false);
+        until([&] { return renewing.IsCompleted(); });
+        token = renewing.Result();
+    }
+    const auto identityUser = Platform::IdentityProvider::DefaultInstance().CurrentUser();
+    if (!identityUser || !token || token->empty())
         throw Engine::InvalidOperationException("the identity stand-in did not sign in with " + link.provider);
     if (server.accounts().Link(link.uid, identityUser->UserId(), google ? pb::PlatformType::GOOGLE
                                                                         : pb::PlatformType::APPLE) !=

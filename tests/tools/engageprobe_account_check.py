@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs engageprobe's account scripts against its in-process local server and checks what it
 prints: the new-user road with --signed-out (the day's last account with its "(3/3)" notice and
-one switch home, the other limits), the sign-in dialogs for each refusal the server answers, the
-provider codes of a Google-linked account's renewal, the menu's taps with their tracked events and
+one switch home, the other limits), the sign-up answers with their dialogs, the sign-in dialogs
+for each refusal the server answers, Google- and Apple-linked accounts and the provider codes of
+their renewal, the menu's taps with their tracked events and
 web pages, the provider choice's status flags, the provider road's toast, the health check, no
 secret on any line, --help and the bad lines.
 
@@ -19,6 +20,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent / "engageprobe"
 SEED = HERE / "seed.json"
 LINKED_SEED = HERE / "linked_seed.json"
+LINKED_APPLE_SEED = HERE / "linked_apple_seed.json"
 LIMIT_BODY = "アカウントが作成されました\n1日のアカウント作成数には制限があります\n({0}/{1})"
 
 failures = []
@@ -110,6 +112,25 @@ def check_new_account_roads(probe):
                f"{name}: the loading indicator goes up and comes down again ({ups})", lines)
 
 
+def check_signup_answers(probe):
+    # The forced result (None: the server's own), the answer line and the dialog (None: none).
+    cases = [
+        (None, "signup true SUCCESS 1 3 false", None),
+        ("ALREADY_REGISTERED", "signup true ALREADY_REGISTERED 0 3 false", None),
+        ("SERVICE_CLOSED", "signup false SERVICE_CLOSED 0 3 true", "アカウント作成に失敗しました"),
+        ("DEVICE_SUSPENDED", "signup false DEVICE_SUSPENDED 0 3 false", "デバイスが凍結されています"),
+    ]
+    for result, answer, body in cases:
+        script = ("" if result is None else f"server answer AuthService.SignUp {result}\n") + "account signup\n"
+        code, lines, errors = run(probe, script, ["--signed-out"])
+        expect(code == 0, f"{result}: sign-up run exits 0 (got {code}: {errors})")
+        expect([line for line in lines if line.startswith("signup ")] == [answer], f"{result}: answers {answer!r}", lines)
+        expect([dialog[2] for dialog in dialogs_of(lines)] == ([] if body is None else [body]),
+               f"{result}: the dialog is {body!r}", lines)
+        expect(("pref IsSignedUp true" in lines) == answer.startswith("signup true"),
+               f"{result}: IsSignedUp is stored only for an account made or found", lines)
+
+
 def check_signin_refusals(probe):
     cases = [
         ("NOT_FOUND", "アカウントが存在しません", True),
@@ -136,11 +157,13 @@ def check_signin_refusals(probe):
 
 
 def check_linked_account(probe):
-    code, lines, errors = run(probe, "account signin\n", seed=LINKED_SEED)
-    expect(code == 0 and "signin true" in lines, f"the linked account signs in (got {code}: {errors})", lines)
-    signins = requests_of(lines, "AuthService.SignIn")
-    expect([(r["sign_in_type"], r["idaas_token"], r["uid"]) for r in signins] == [("SOCIAL", "***", "")],
-           "with a renewed provider token, printed as ***", lines)
+    for seed in (LINKED_SEED, LINKED_APPLE_SEED):
+        code, lines, errors = run(probe, "account signin\n", seed=seed)
+        expect(code == 0 and "signin true" in lines, f"{seed.name}: the linked account signs in (got {code}: {errors})",
+               lines)
+        signins = requests_of(lines, "AuthService.SignIn")
+        expect([(r["sign_in_type"], r["idaas_token"], r["uid"]) for r in signins] == [("SOCIAL", "***", "")],
+               f"{seed.name}: with a renewed provider token, printed as ***", lines)
     cases = [
         ("14", "アカウントが存在しません", True),
         ("18", "再ログインが必要です", True),
@@ -254,7 +277,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     probe = str(Path(sys.argv[1]).resolve() / "engageprobe")
-    for check in (check_new_account_roads, check_signin_refusals, check_linked_account, check_menu_taps,
+    for check in (check_new_account_roads, check_signup_answers, check_signin_refusals, check_linked_account, check_menu_taps,
                   check_login_dialog, check_health, check_no_secrets, check_help, check_bad_lines):
         check(probe)
     if failures:
