@@ -58,7 +58,9 @@ using Tamsine::UI::Account::AccountLoginDialog;
 using Tamsine::UI::Account::AccountMenu;
 
 constexpr const char* AccountUsage =
-    "Account (the app's account presenter and model; --signed-out gives the title's new-user road):\n"
+    "Account (the app's account presenter and model; --signed-out gives the title's new-user road).\n"
+    "A seed account's link (\"google\" or \"apple\") makes the signed-in account one of that provider:\n"
+    "its sign-ins renew the provider's token. The terms and privacy pages are the loopback server's.\n"
     "  changeui BOOL | onclose     the account menu's group changes and its close, as the title hears\n"
     "                              them\n"
     "  track EVENT VALUE           each tracked user event (a UserEvent member)\n"

@@ -10,6 +10,7 @@
 #include "app/define/TemporaryKey.h"
 #include "app/master/WebUrlRepository.h"
 #include "app/master/MasterHandler.h"
+#include "app/setting/AccountDelete.h"
 #include "app/setting/AccountMenu.h"
 #include "app/setting/AccountModel.h"
 #include "app/setting/AccountPresenter.h"
