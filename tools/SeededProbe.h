@@ -165,8 +165,9 @@ inline void LinkSeededAccount(Tamsine::ApplicationOperator& app, LocalServer::Se
     } else {
         // The app offers Apple only where the configuration allows it: the stand-in's own flow signs in.
         const Platform::FederatedOAuthProviderData apple{std::string(Platform::IdentityProvider::AppleProviderId)};
+        auto& identity = Platform::IdentityProvider::DefaultInstance();
         Engine::Task<Platform::AuthResult> flow =
-            Platform::IdentityProvider::DefaultInstance().SignInWithProviderAsync(Platform::FederatedOAuthProvider(apple));
+            identity.SignInWithProviderAsync(Platform::FederatedOAuthProvider(apple));
         until([&] { return flow.IsCompleted(); });
         Engine::Task<std::string> renewing = flow.Result().user->TokenAsync(false);
         until([&] { return renewing.IsCompleted(); });

@@ -144,7 +144,8 @@ void AccountCommands::Observe() {
         const Brivel::DataSerializer serializer;
         // Yes/no values only: the rest have no form of their own on a line.
         for (const bool value : {true, false})
-            if (bytes == serializer.Serialize(value)) print("temp " + Engine::Enums::ToString(key) + " " + BoolText(value));
+            if (bytes == serializer.Serialize(value))
+                print("temp " + Engine::Enums::ToString(key) + " " + BoolText(value));
     });
     app.LocalData()->SetBoolObserver([print](Tamsine::LocalSaveKey key, bool value) {
         print("pref " + Engine::Enums::ToString(key) + " " + BoolText(value));
@@ -158,7 +159,8 @@ void AccountCommands::Run(const Words& words) {
     const auto argumentsAre = [&](std::size_t count) {
         if (words.size() != count + 2) throw BadLine{Tools::ArgumentCountMessage("account " + words[1], count)};
     };
-    if (words.size() < 2) throw BadLine{"account takes menu, tap, login, signin, signup, start, health, delete or dispose"};
+    if (words.size() < 2)
+        throw BadLine{"account takes menu, tap, login, signin, signup, start, health, delete or dispose"};
     const std::string& what = words[1];
     if (what == "delete") {
         deleting.Run(words, *presenter);
@@ -177,7 +179,8 @@ void AccountCommands::Run(const Words& words) {
     } else if (what == "signin") {
         argumentsAre(0);
         auto signing = std::make_shared<Engine::Task<bool>>(presenter->SignInAsync());
-        Start({[signing] { return signing->IsCompleted(); }, [signing] { return "signin " + BoolText(signing->Result()); }});
+        Start({[signing] { return signing->IsCompleted(); },
+               [signing] { return "signin " + BoolText(signing->Result()); }});
     } else if (what == "signup") {
         argumentsAre(0);
         auto signing = std::make_shared<Engine::Task<Tamsine::Title::SignUpResult>>(presenter->SignUpAsync());
@@ -195,7 +198,8 @@ void AccountCommands::Run(const Words& words) {
     } else if (what == "health") {
         argumentsAre(0);
         auto checking = std::make_shared<Engine::Task<bool>>(model->HealthCheckAsync({}));
-        Start({[checking] { return checking->IsCompleted(); }, [checking] { return "health " + BoolText(checking->Result()); }});
+        Start({[checking] { return checking->IsCompleted(); },
+               [checking] { return "health " + BoolText(checking->Result()); }});
     } else if (what == "dispose") {
         argumentsAre(0);
         presenter->Dispose();
@@ -244,7 +248,9 @@ void AccountCommands::Login(const Words& words) {
     if (what == "google" || what == "apple" || what == "back") {
         argumentsAre(0);
         if (!open) throw BadLine{"account login " + what + ": the provider choice is not open"};
-        auto& button = what == "google" ? dialog->googleButton : what == "apple" ? dialog->appleButton : dialog->backButton;
+        auto& button = what == "google"  ? dialog->googleButton
+                       : what == "apple" ? dialog->appleButton
+                                         : dialog->backButton;
         Click(button.Get(), "account login " + what);
     } else if (what == "status") {
         argumentsAre(1);
@@ -277,7 +283,9 @@ void AccountCommands::RunIdp(const Words& words) {
         Platform::IdentityProvider::FailNextTokenRefresh(static_cast<std::int32_t>(*code));
         return;
     }
-    if (words.size() != 3 || (words[1] != "google" && words[1] != "apple") || (words[2] != "ok" && words[2] != "cancel"))
+    const bool known = words.size() == 3 && (words[1] == "google" || words[1] == "apple") &&
+                       (words[2] == "ok" || words[2] == "cancel");
+    if (!known)
         throw BadLine{"idp takes google|apple ok|cancel or fail-next CODE"};
     const bool ok = words[2] == "ok";
     if (words[1] == "google") {

@@ -181,7 +181,8 @@ public:
         // Only the account the run signs in as can hold the provider's user.
         for (const auto& link : links)
             if (arguments.signedOut || link.uid != uids.front())
-                throw BadLine{"the seed links " + link.uid + ": only the first account of a signed-in run can be linked"};
+                throw BadLine{"the seed links " + link.uid +
+                              ": only the first account of a signed-in run can be linked"};
 
         configuration = Tools::LoopbackConfiguration(*server);
         // This build's record names no web pages: the title's two get pages of the loopback server.
@@ -190,7 +191,8 @@ public:
                 {Tamsine::WebUrlPage::TermsOfService, server->httpBaseUrl() + "/web/terms"},
                 {Tamsine::WebUrlPage::PrivacyPolicy, server->httpBaseUrl() + "/web/privacy"}}));
         app = Tools::StartApplication(root, configuration, unaryCalls);
-        if (!links.empty()) Tools::LinkSeededAccount(*app, *server, links.front(), [this](const auto& done) { pump.Until(done); });
+        if (!links.empty())
+            Tools::LinkSeededAccount(*app, *server, links.front(), [this](const auto& done) { pump.Until(done); });
         if (!arguments.signedOut) SignIn(uids.front(), !arguments.masterFolder.empty());
         Subscribe();
 
