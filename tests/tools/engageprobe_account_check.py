@@ -3,8 +3,8 @@
 prints: the new-user road with --signed-out (the day's last account with its "(3/3)" notice and
 one switch home, the other limits), the sign-up answers with their dialogs, the sign-in dialogs
 for each refusal the server answers, Google- and Apple-linked accounts and the provider codes of
-their renewal, the menu's taps with their tracked events and
-web pages, the provider choice's status flags, the provider road's toast, the health check, no
+their renewal, the menu's taps with their tracked events and web pages, the provider choice's
+status flags, the provider road (its toast, and home for a linked user), the health check, no
 secret on any line, --help and the bad lines.
 
     engageprobe_account_check.py BIN_DIR
@@ -219,6 +219,17 @@ def check_login_dialog(probe):
            "a cancelled provider sign-in asks the server's health first, then toasts its failure", lines)
     expect(not requests_of(lines, "AuthService.SignIn") and lines.count("loading true") == lines.count("loading false"),
            "no sign-in is sent and the indicator is down again", lines)
+    # The provider's user of a linked account: health, then the provider's token signs in, then home.
+    code, lines, errors = run(probe, "account menu\naccount tap login\naccount login google\nadvance 2\n",
+                              seed=LINKED_SEED)
+    expect(code == 0, f"accepted provider run exits 0 (got {code}: {errors})")
+    calls = [line for line in lines if line in ("rpc SystemService.HealthCheck", "rpc AuthService.SignIn")]
+    signins = requests_of(lines, "AuthService.SignIn")
+    expect(calls == ["rpc SystemService.HealthCheck", "rpc AuthService.SignIn"] and
+           [r["sign_in_type"] for r in signins] == ["SOCIAL"],
+           "the health check comes before the provider's sign-in", lines)
+    expect([line for line in lines if line.startswith("scene ")] == ["scene Home"] and not dialogs_of(lines),
+           "an accepted provider sign-in goes home once, with no dialog", lines)
 
 
 def check_health(probe):
