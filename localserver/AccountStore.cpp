@@ -120,6 +120,11 @@ void AccountStore::SetDailyCreateLimit(int limit) {
     policy_.signUpLimit = limit;
 }
 
+void AccountStore::SetDeviceDayCount(const std::string& deviceId, std::int64_t day, int count) {
+    std::lock_guard lock(mutex_);
+    madeByDeviceDay_[{deviceId, day}] = count;
+}
+
 bool AccountStore::SeedGuest(const std::string& uid, const std::string& thumbBase) {
     if (uid.empty()) return false;
     auto refreshToken = RandomTokenText();

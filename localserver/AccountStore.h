@@ -91,6 +91,8 @@ public:
     GuestSignUp SignUpGuest(const std::string& deviceId, std::int64_t day);
     // The policy's signUpLimit.
     void SetDailyCreateLimit(int limit);
+    // The device's count of accounts made on `day`, for tests of the daily limit; no account is made.
+    void SetDeviceDayCount(const std::string& deviceId, std::int64_t day, int count);
     // The device's count of accounts made that day against the limit, without making one; `uid` is
     // the last account the device made on any day ("" when none).
     GuestSignUp DeviceDay(const std::string& deviceId, std::int64_t day) const;

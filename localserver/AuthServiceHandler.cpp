@@ -140,7 +140,8 @@ grpc::Status AuthServiceHandler::SignIn(grpc::ServerContext* context, const pb::
     response->set_server_time(UnixMillisOfAuthHandler(now));
     response->set_real_server_time(UnixMillisOfAuthHandler(now));
     const auto policy = context_.accounts.Policy();
-    int refusal = 0;
+    // A scripted NONE answers NONE too: only SUCCESS lets the sign-in through.
+    std::optional<int> refusal;
     if (const auto scripted = context_.auth->TakeResult("SignIn"); scripted && *scripted != pb::SignInResponse::SUCCESS)
         refusal = *scripted;
     else if (ClientVersionBelow(request->client_version(), policy.minClientVersion))
@@ -151,10 +152,10 @@ grpc::Status AuthServiceHandler::SignIn(grpc::ServerContext* context, const pb::
         refusal = pb::SignInResponse::NOT_FOUND;
     else if (context_.accounts.Banned(*uid))
         refusal = pb::SignInResponse::ACCOUNT_BANNED;
-    else
-        refusal = context_.accounts.SignInRefusal(*uid);
-    if (refusal != 0) {
-        response->set_result(static_cast<pb::SignInResponse::ResultType>(refusal));
+    else if (const int set = context_.accounts.SignInRefusal(*uid); set != 0)
+        refusal = set;
+    if (refusal) {
+        response->set_result(static_cast<pb::SignInResponse::ResultType>(*refusal));
         return grpc::Status::OK;
     }
     auto profile = context_.accounts.Profile(*uid);

@@ -417,12 +417,18 @@ void ApplyTiesOfSeed(Server& server, const std::vector<TiesOfSeed>& ties) {
         }
 }
 
-TiesOfSeed SeedOneAccount(Server& server, const Json& entry, const std::string& where) {
+TiesOfSeed SeedOneAccount(Server& server, const Json& entry, const std::string& where, std::vector<SeedLink>* links) {
     OnlyMembersOfSeed(entry, where,
                       {"uid", "signin", "items", "following", "fanclubs", "fanclub", "favorites", "tag_history",
-                       "tag_recommend", "tag_campaign", "blocked", "recommend"});
+                       "tag_recommend", "tag_campaign", "blocked", "recommend", "link"});
     if (!entry.contains("uid")) FailSeed(where, "has no uid");
     const auto uid = IdOfSeed(entry["uid"], where + ".uid");
+    if (entry.contains("link")) {
+        const auto& link = entry["link"];
+        if (link != "google" && link != "apple") FailSeed(where + ".link", "must be \"google\" or \"apple\"");
+        if (!links) FailSeed(where + ".link", "needs a tool that links the identity stand-in's user (engageprobe)");
+        links->push_back(SeedLink{uid, link.get<std::string>()});
+    }
     const auto picker = TagPickerOfSeed(server, entry, where);
     std::optional<RecommendedUsers> recommended;
     if (entry.contains("recommend")) recommended = RecommendedUsersOfSeed(entry["recommend"], where + ".recommend");
@@ -816,7 +822,7 @@ void SeedActivity(Server& server, const Json& lists) {
 
 }  // namespace
 
-std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
+std::vector<std::string> ApplySeedText(Server& server, std::string_view json, std::vector<SeedLink>* links) {
     const auto document = Json::parse(json.begin(), json.end(), nullptr, false);
     if (document.is_discarded()) FailSeed("file", "is not JSON");
     OnlyMembersOfSeed(document, "file",
@@ -887,7 +893,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
         const auto& accounts = document["accounts"];
         if (!accounts.is_array()) FailSeed("accounts", "is not an array");
         for (std::size_t i = 0; i < accounts.size(); ++i) {
-            ties.push_back(SeedOneAccount(server, accounts[i], "accounts[" + std::to_string(i) + "]"));
+            ties.push_back(SeedOneAccount(server, accounts[i], "accounts[" + std::to_string(i) + "]", links));
             uids.push_back(ties.back().key);
         }
     }
@@ -899,7 +905,8 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json) {
     return uids;
 }
 
-std::vector<std::string> ApplySeedFile(Server& server, const std::filesystem::path& file) {
+std::vector<std::string> ApplySeedFile(Server& server, const std::filesystem::path& file,
+                                       std::vector<SeedLink>* links) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
     if (error) FailSeed(file.string(), "cannot be read");
@@ -907,7 +914,7 @@ std::vector<std::string> ApplySeedFile(Server& server, const std::filesystem::pa
     std::ifstream in(file, std::ios::binary);
     if (!in) FailSeed(file.string(), "cannot be read");
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ApplySeedText(server, text);
+    return ApplySeedText(server, text, links);
 }
 
 }  // namespace LocalServer

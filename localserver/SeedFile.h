@@ -82,9 +82,19 @@ class Server;
 // file order; the follow lists sort by it. A follow or fan club member is a mid of an account, a
 // person or `users`, not the user's own, named once; another is refused.
 // An account's wishes start as its answer's `wish_list`. Every member is optional; an unknown one, a wrong type or a taken uid throws std::runtime_error naming it.
+// An account's `link` ("google" or "apple") asks for the account to be linked to a user of the
+// identity stand-in on that provider; only the client side can make that user, so the seed hands
+// the wish back in `links` (uid and provider, in file order) for the caller to link. A seed with
+// a `link` is refused when the caller takes no links.
 // Answers the seeded accounts' uids in file order.
-std::vector<std::string> ApplySeedText(Server& server, std::string_view json);
+struct SeedLink {
+    std::string uid;
+    // "google" or "apple".
+    std::string provider;
+};
+std::vector<std::string> ApplySeedText(Server& server, std::string_view json, std::vector<SeedLink>* links = nullptr);
 // The same from a file; also throws when it cannot be read.
-std::vector<std::string> ApplySeedFile(Server& server, const std::filesystem::path& file);
+std::vector<std::string> ApplySeedFile(Server& server, const std::filesystem::path& file,
+                                       std::vector<SeedLink>* links = nullptr);
 
 }  // namespace LocalServer

@@ -23,7 +23,9 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/TimeSpan.h"
 #include "engine/core/TimeZoneInfo.h"
+#include "engine/platform/IdentityProvider.h"
 #include "framework/net/RequestArgs.h"
+#include "localserver/AccountStore.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
@@ -143,6 +145,43 @@ inline void SignInSeededAccount(Tamsine::ApplicationOperator& app, const std::st
     Engine::Task<void> owned = user.InventoryEntity.LoadAsync();
     until([&] { return owned.IsCompleted(); });
     owned.Result();
+}
+
+// Links the account to the identity stand-in's user on the seed's provider, as a sign-in through
+// the provider leaves it: the provider's dialog signs the stand-in in, the server links that user
+// to the account, and the provider's ID token is stored as the login token, so the account's
+// sign-ins ask the provider for a fresh one. `until(done)` runs frames until done() holds.
+inline void LinkSeededAccount(Tamsine::ApplicationOperator& app, LocalServer::Server& server,
+                              const LocalServer::SeedLink& link,
+                              const std::function<void(const std::function<bool()>&)>& until) {
+    namespace Platform = Engine::Platform;
+    auto& user = *app.UserModel();
+    const bool google = link.provider == "google";
+    std::optional<std::string> token;
+    if (google) {
+        Engine::Task<bool> asking = user.SignInGoogle();
+        until([&] { return asking.IsCompleted(); });
+        if (asking.Result()) token = user.Auth().TempToken();
+    } else {
+        // The app offers Apple only where the configuration allows it: the stand-in's own flow signs in.
+        const Platform::FederatedOAuthProviderData apple{std::string(Platform::IdentityProvider::AppleProviderId)};
+        auto& identity = Platform::IdentityProvider::DefaultInstance();
+        Engine::Task<Platform::AuthResult> flow =
+            identity.SignInWithProviderAsync(Platform::FederatedOAuthProvider(apple));
+        until([&] { return flow.IsCompleted(); });
+        Engine::Task<std::string> renewing = flow.Result().user->TokenAsync(false);
+        until([&] { return renewing.IsCompleted(); });
+        token = renewing.Result();
+    }
+    const auto identityUser = Platform::IdentityProvider::DefaultInstance().CurrentUser();
+    if (!identityUser || !token || token->empty())
+        throw Engine::InvalidOperationException("the identity stand-in did not sign in with " + link.provider);
+    if (server.accounts().Link(link.uid, identityUser->UserId(), google ? pb::PlatformType::GOOGLE
+                                                                        : pb::PlatformType::APPLE) !=
+        LocalServer::LinkOutcome::Linked)
+        throw Engine::InvalidOperationException("the seed's account " + link.uid + " did not link to " + link.provider);
+    user.Auth().UpdateLoginToken(*token);
+    user.Auth().SetTempToken(std::nullopt);
 }
 
 }  // namespace Tools

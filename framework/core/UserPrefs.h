@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -144,11 +146,22 @@ public:
     template <Serializable T>
     void SetValue(TKey key, const T& value, double expiredSec = 0) {
         SetValueAt(GetKey(key), value, expiredSec);
+        if constexpr (std::is_same_v<T, bool>) {
+            // A copy: the observer may replace itself while it runs.
+            if (boolObserver) {
+                const auto observer = boolObserver;
+                observer(key, value);
+            }
+        }
     }
     template <Serializable T>
     void SetValue(TKey key, std::string_view key2, const T& value, double expiredSec = 0) {
         SetValueAt(GetKeyMulti(key, key2), value, expiredSec);
     }
+
+    // Told of each yes/no value stored under a key without sub-key (tools and tests); empty removes
+    // it. Other values are left out: they may be credentials.
+    void SetBoolObserver(std::function<void(TKey, bool)> observer) { boolObserver = std::move(observer); }
 
     // Stores the value's JSON text (nlohmann::json of T) as a text value.
     template <class T>
@@ -243,6 +256,7 @@ private:
     }
 
     std::unordered_map<TKey, std::string> keyCache;
+    std::function<void(TKey, bool)> boolObserver;
 };
 
 }  // namespace Brivel

@@ -159,6 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSeedCase{"UnknownMember", R"({"acounts": []})", "unknown member acounts"},
         BadSeedCase{"UnknownAccountMember", R"({"accounts": [{"uid": "a", "wishes": []}]})", "accounts[0]"},
         BadSeedCase{"NoUid", R"({"accounts": [{}]})", "has no uid"},
+        BadSeedCase{"LinkOfNoProvider", R"({"accounts": [{"uid": "a", "link": "facebook"}]})", "accounts[0].link"},
+        BadSeedCase{"LinkForAToolTakingNone", R"({"accounts": [{"uid": "a", "link": "google"}]})",
+                    "accounts[0].link"},
         BadSeedCase{"UidWithSpace", R"({"accounts": [{"uid": "a b"}]})", "accounts[0].uid"},
         BadSeedCase{"TakenUid", R"({"accounts": [{"uid": "a"}, {"uid": "a"}]})", "accounts[1].uid"},
         BadSeedCase{"SignInUnknownField", R"({"accounts": [{"uid": "a", "signin": {"walet": {}}}]})",
@@ -451,6 +454,22 @@ TEST_F(SeedFileTest, AFanClubStartsWithItsMembersAndRequestsAtTheirTimes) {
     clock.Advance(1ms);
     EXPECT_EQ(social.FanclubStatus("p5", "mid-a"), 0) << "the seed's own end";
     EXPECT_EQ(social.FanPage(), 3);
+}
+
+TEST_F(SeedFileTest, LinksAreHandedBackInFileOrderForTheToolToMake) {
+    std::vector<SeedLink> links;
+    const auto uids = ApplySeedText(
+        *server, R"({"accounts": [{"uid": "a", "link": "apple"}, {"uid": "b"}, {"uid": "c", "link": "google"}]})",
+        &links);
+    EXPECT_EQ(uids, (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].uid, "a");
+    EXPECT_EQ(links[0].provider, "apple");
+    EXPECT_EQ(links[1].uid, "c");
+    EXPECT_EQ(links[1].provider, "google");
+    std::vector<SeedLink> none;
+    ApplySeedText(*server, R"({"accounts": [{"uid": "d"}]})", &none);
+    EXPECT_TRUE(none.empty());
 }
 
 TEST_F(SeedFileTest, AFileIsReadWholeAndAMissingOneIsAnError) {

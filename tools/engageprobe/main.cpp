@@ -26,6 +26,7 @@
 
 #include "app/application/ApplicationOperator.h"
 #include "app/application/DialogTrace.h"
+#include "app/config/WebUrlConfiguration.h"
 #include "app/define/LayerType.h"
 #include "app/define/SceneType.h"
 #include "app/define/SubLayerType.h"
@@ -42,6 +43,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/Settings.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/PlatformStandIns.h"
@@ -56,6 +58,7 @@
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/ServerClock.h"
+#include "proto/auth.pb.h"
 #include "tools/JsonText.h"
 #include "tools/LoopbackApplication.h"
 #include "tools/LoopbackConfiguration.h"
@@ -66,6 +69,7 @@
 #include "tools/ToolSupport.h"
 #include "tools/ToolTime.h"
 #include "tools/UnaryCallCounter.h"
+#include "tools/engageprobe/AccountCommands.h"
 #include "tools/engageprobe/ActivityCommands.h"
 #include "tools/engageprobe/ProbeContext.h"
 
@@ -110,7 +114,10 @@ constexpr const char* UsageTail =
     "A TEXT argument is the rest of the line. Blank lines and lines starting with # are skipped.\n"
     "Exit 0 done, 1 the app failed, 2 a bad argument or line (one line on stderr).\n";
 
-std::string Usage() { return std::string(UsageHead) + EngageProbe::ActivityCommands::Usage() + UsageTail; }
+std::string Usage() {
+    return std::string(UsageHead) + EngageProbe::AccountCommands::Usage() + EngageProbe::ActivityCommands::Usage() +
+           UsageTail;
+}
 
 struct Arguments {
     std::string seedFile;
@@ -158,25 +165,41 @@ public:
 
         LocalServer::ServerOptions options;
         options.clock = serverClock;
+        // The identity stand-in's ID tokens verify, so provider users sign in.
+        options.idpSecret = Engine::Settings::Secret("IdpSecret");
         server = std::make_unique<LocalServer::Server>(options);
         std::vector<std::string> uids;
+        std::vector<LocalServer::SeedLink> links;
         try {
             if (!arguments.masterFolder.empty()) server->master().LoadFolder(arguments.masterFolder);
             server->Start();
-            uids = LocalServer::ApplySeedFile(*server, arguments.seedFile);
+            uids = LocalServer::ApplySeedFile(*server, arguments.seedFile, &links);
         } catch (const std::runtime_error& failure) {
             throw BadLine{failure.what()};
         }
         if (uids.empty() && !arguments.signedOut) throw BadLine{"the seed has no account to sign in as"};
+        // Only the account the run signs in as can hold the provider's user.
+        for (const auto& link : links)
+            if (arguments.signedOut || link.uid != uids.front())
+                throw BadLine{"the seed links " + link.uid +
+                              ": only the first account of a signed-in run can be linked"};
 
         configuration = Tools::LoopbackConfiguration(*server);
+        // This build's record names no web pages: the title's two get pages of the loopback server.
+        configuration.SetWebUrl(std::make_shared<const Tamsine::WebUrlConfiguration>(
+            std::vector<Tamsine::WebUrlConfiguration::Item>{
+                {Tamsine::WebUrlPage::TermsOfService, server->httpBaseUrl() + "/web/terms"},
+                {Tamsine::WebUrlPage::PrivacyPolicy, server->httpBaseUrl() + "/web/privacy"}}));
         app = Tools::StartApplication(root, configuration, unaryCalls);
+        if (!links.empty())
+            Tools::LinkSeededAccount(*app, *server, links.front(), [this](const auto& done) { pump.Until(done); });
         if (!arguments.signedOut) SignIn(uids.front(), !arguments.masterFolder.empty());
         Subscribe();
 
         EngageProbe::ProbeContext context{*app, *server, [this](const std::string& line) { Print(line); },
                                           [this](const std::function<bool()>& done) { pump.Until(done); }};
         activity = std::make_unique<EngageProbe::ActivityCommands>(context);
+        account = std::make_unique<EngageProbe::AccountCommands>(context);
         // The title scene takes the splash away before any screen a script reaches.
         pump.Settle();
         app->Layer()->ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
@@ -191,6 +214,7 @@ public:
 
     ~Probe() {
         tracing = false;
+        account.reset();
         activity.reset();
         subscriptions.Dispose();
         app->Dispose();
@@ -219,6 +243,10 @@ public:
             Server(words);
         } else if (command == "activity") {
             activity->Run(words);
+        } else if (command == "account") {
+            account->Run(words);
+        } else if (command == "idp") {
+            account->RunIdp(words);
         } else {
             throw BadLine{"not a command: " + command + " (see --help)"};
         }
@@ -281,8 +309,10 @@ private:
     }
 
     void Server(const EngageProbe::Words& words) {
+        if (account->RunServer(words)) return;
         if (words.size() < 3 || words.size() > 4 || words[1] != "fail")
-            throw BadLine{"server takes fail SERVICE.METHOD [N]"};
+            throw BadLine{"server takes fail SERVICE.METHOD [N], answer SERVICE.METHOD RESULT, signup-limit N or "
+                          "signup-count N"};
         const auto path = Tools::UnaryMethodPathOf(words[2]);
         if (!path) throw BadLine{"server fail takes a unary method as SERVICE.METHOD: " + words[2]};
         std::int64_t count = 1;
@@ -313,10 +343,20 @@ private:
             // its message was sent has none, and must not hold back the lines after it.
             if (!call.request && framesWithoutRequest < RequestWaitFrames) return;
             framesWithoutRequest = 0;
-            std::cout << "rpc " << *name << '\n'
-                      << "request " << (call.request ? Tools::RequestJson(*call.request) : std::string("null")) << '\n';
+            std::cout << "rpc " << *name << '\n' << "request " << RequestLine(call.request.get()) << '\n';
         }
         framesWithoutRequest = 0;
+    }
+
+    // A guest's uid is all it signs in with: it prints as a token does.
+    static std::string RequestLine(const google::protobuf::Message* request) {
+        if (!request) return "null";
+        if (const auto* signIn = dynamic_cast<const pb::SignInRequest*>(request); signIn && !signIn->uid().empty()) {
+            pb::SignInRequest masked = *signIn;
+            masked.set_uid("***");
+            return Tools::RequestJson(masked);
+        }
+        return Tools::RequestJson(*request);
     }
 
     // What changed since the last frame.
@@ -328,6 +368,7 @@ private:
         PollScreens();
         PollDialogs();
         if (activity) activity->Poll();
+        if (account) account->Poll();
     }
 
     void PollScreens() {
@@ -397,6 +438,7 @@ private:
     Engine::ObjectRef<Engine::GameObject> root;
     std::unique_ptr<Tamsine::ApplicationOperator> app;
     std::unique_ptr<EngageProbe::ActivityCommands> activity;
+    std::unique_ptr<EngageProbe::AccountCommands> account;
     Engine::CompositeDisposable subscriptions;
     std::size_t callsSeen = 0;
     static constexpr int RequestWaitFrames = 120;

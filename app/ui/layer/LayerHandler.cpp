@@ -209,6 +209,7 @@ bool LayerHandler::ExistLoading() {
 
 Engine::Task<void> LayerHandler::OpenLoadingAsync() {
     ++connectingStack;
+    if (connectingStack == 1) TellLoading(true);
     if (ExistLoading()) return Engine::Tasks::CompletedTask();
     return OpenLoadingCore(alive_, this);
 }
@@ -224,9 +225,16 @@ Engine::Task<void> LayerHandler::OpenLoadingCore(std::shared_ptr<bool> alive, La
 }
 
 void LayerHandler::CloseLoading() {
+    const bool wasOpen = connectingStack > 0;
     connectingStack = std::max(0, connectingStack - 1);
     if (connectingStack >= 1) return;
+    if (wasOpen) TellLoading(false);
     if (UI::ConnectingLayer* indicator = connecting.Get(); indicator && !indicator->Closed()) indicator->Close(false);
+}
+
+void LayerHandler::TellLoading(bool open) {
+    // A copy: the observer may replace itself while it runs.
+    if (const auto observer = loadingObserver) observer(open);
 }
 
 Engine::Disposable LayerHandler::LoadingScope() {

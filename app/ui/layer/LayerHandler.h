@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -189,6 +190,9 @@ public:
     void ResetLayerHitEnable();
     // Open loading requests; never below 0.
     std::int32_t LoadingCount() const { return connectingStack; }
+    // Told true when the first loading request opens and false when the last one closes (tools
+    // and tests); empty removes it.
+    void SetLoadingObserver(std::function<void(bool)> observer) { loadingObserver = std::move(observer); }
 
     // ---- dialogs and toasts
 
@@ -254,6 +258,7 @@ private:
     static Engine::Task<UI::DialogLayer*> AddDialogCore(std::shared_ptr<bool> alive, LayerHandler* self,
                                                         LayerType layer, SharedContainer container);
     static Engine::Task<void> OpenLoadingCore(std::shared_ptr<bool> alive, LayerHandler* self);
+    void TellLoading(bool open);
     static Engine::Task<UI::TopToastLayer*> AddTopToastCore(std::shared_ptr<bool> alive, LayerHandler* self,
                                                            std::string message, float closeSec,
                                                            Engine::CancellationToken ct);
@@ -274,6 +279,7 @@ private:
     Engine::Rx::Subject<Engine::Rx::Observable<bool>> dialogAddSubject;
     Engine::ObjectRef<Engine::Camera> canvasCamera;
     std::int32_t connectingStack = 0;
+    std::function<void(bool)> loadingObserver;
     Engine::ObjectRef<UI::ConnectingLayer> connecting;
     std::unique_ptr<Engine::CancellationTokenSource> toastCts;
     std::deque<std::shared_ptr<TopToastParam>> topToastQueue;
