@@ -74,7 +74,7 @@ def check_deleted_through_three_pages(probe, bin_dir):
     with tempfile.TemporaryDirectory() as folder:
         data = Path(folder) / "data"
         code, lines, errors = run(probe, script("open", "row 5", "type もう遊ばない", "next", "print", "execute",
-                                                "press 0", "advance 3"), data=data)
+                                                "press 0", "advance 3") + "account signin\n", data=data)
         expect(code == 0, f"the deletion run exits 0 (got {code}: {errors})", lines)
         # The keyboard stays the platform's to close: the detector beside it stays.
         expect("delete page=confirm checked=OTHER next=hidden cancel=shown execute=shown counter=94 root=0,0 "
@@ -84,9 +84,12 @@ def check_deleted_through_three_pages(probe, bin_dir):
         # Asked once more before anything goes out: the emit, then the dialog, then the call.
         order = [next((i for i, line in enumerate(lines) if line.startswith(prefix)), -1)
                  for prefix in ('emit ExecuteObs ["OTHER","もう遊ばない"]', DIALOG, "rpc UserService.DeleteUser",
-                                "scene Title")]
+                                "userdelete", "scene Title", "signin false")]
         expect(-1 not in order and order == sorted(order),
-               f"execute emits, the dialog asks, the call goes, then the title loads: {order}", lines)
+               f"execute emits, the dialog asks, the call goes, the local user goes, the title loads and the "
+               f"account signs in no more: {order}", lines)
+        expect(lines.count("userdelete") == 1 and "rpc AuthService.SignIn" not in lines,
+               "the local user is deleted once and nothing signs in as the deleted account", lines)
         expect(FAILED_TOAST not in lines and lines.count("scene Title") == 1, "a deletion that worked shows no toast",
                lines)
         keys = stored_keys(bin_dir, data)
@@ -96,8 +99,10 @@ def check_deleted_through_three_pages(probe, bin_dir):
     # The same store without the deletion keeps the account: the check above is the deletion's.
     with tempfile.TemporaryDirectory() as folder:
         data = Path(folder) / "data"
-        code, lines, errors = run(probe, script("open", "next", "execute", "press 1"), data=data)
+        code, lines, errors = run(probe, script("open", "next", "execute", "press 1") + "account signin\n", data=data)
         expect(code == 0, f"the kept account's run exits 0 (got {code}: {errors})", lines)
+        expect("signin true" in lines and "rpc AuthService.SignIn" in lines and "userdelete" not in lines,
+               "an account not deleted signs in again", lines)
         keys = stored_keys(bin_dir, data)
         expect({"default:Uid", "default:JwtToken"} <= keys, f"an account not deleted stays stored ({sorted(keys)})")
 
