@@ -10,47 +10,17 @@ secret on any line, --help and the bad lines.
     engageprobe_account_check.py BIN_DIR
 """
 import json
-import os
 import re
 import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent / "engageprobe"
-SEED = HERE / "seed.json"
-LINKED_SEED = HERE / "linked_seed.json"
-LINKED_APPLE_SEED = HERE / "linked_apple_seed.json"
+from engageprobe_lines import SEEDS, expect, fail, finish, requests_of, run
+
+LINKED_SEED = SEEDS / "linked_seed.json"
+LINKED_APPLE_SEED = SEEDS / "linked_apple_seed.json"
 LIMIT_BODY = "アカウントが作成されました\n1日のアカウント作成数には制限があります\n({0}/{1})"
 
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("FAIL: " + message, file=sys.stderr)
-
-
-def expect(condition, what, lines=None):
-    if not condition:
-        fail(what + ("" if lines is None else "\n  output:\n    " + "\n    ".join(lines[:80])))
-
-
-def run(probe, script, arguments=(), seed=SEED):
-    with tempfile.TemporaryDirectory() as folder:
-        environment = dict(os.environ, PLUMETTA_DATA=str(Path(folder) / "data"),
-                           PLUMETTA_CACHE=str(Path(folder) / "cache"))
-        done = subprocess.run([probe, "--seed", str(seed), *arguments], input=script, cwd=folder, env=environment,
-                              timeout=300, capture_output=True, text=True)
-    return done.returncode, done.stdout.splitlines(), done.stderr
-
-
-def requests_of(lines, method):
-    found = []
-    for i, line in enumerate(lines):
-        if line == "rpc " + method and i + 1 < len(lines) and lines[i + 1].startswith("request "):
-            found.append(json.loads(lines[i + 1][len("request "):]))
-    return found
 
 
 def dialogs_of(lines):
@@ -89,9 +59,9 @@ def check_new_account_roads(probe):
         expect(lines[:1] == ["open AccountMenu Back"], f"{name}: the menu opens on the Back layer", lines)
         expect("track NewBtnStart \"\"" in lines and "changeui false" in lines,
                f"{name}: create tracks NewBtnStart and turns to the sign-up group", lines)
-        finish = lines.index("track NewBtnFinish \"\"") if "track NewBtnFinish \"\"" in lines else len(lines)
+        finished = lines.index("track NewBtnFinish \"\"") if "track NewBtnFinish \"\"" in lines else len(lines)
         signups = requests_of(lines, "AuthService.SignUp")
-        expect(len(signups) == 1 and lines.index("rpc AuthService.SignUp") > finish,
+        expect(len(signups) == 1 and lines.index("rpc AuthService.SignUp") > finished,
                f"{name}: start tracks NewBtnFinish, then signs up once", lines)
         expect("open AssetDownload System" in lines, f"{name}: the download screen opens on the System layer", lines)
         bodies = [dialog[2] for dialog in dialogs_of(lines)]
@@ -291,11 +261,7 @@ def main():
     for check in (check_new_account_roads, check_signup_answers, check_signin_refusals, check_linked_account, check_menu_taps,
                   check_login_dialog, check_health, check_no_secrets, check_help, check_bad_lines):
         check(probe)
-    if failures:
-        print(f"{len(failures)} check(s) failed", file=sys.stderr)
-        return 1
-    print("engageprobe account checks passed")
-    return 0
+    return finish("engageprobe account checks")
 
 
 if __name__ == "__main__":

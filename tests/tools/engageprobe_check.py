@@ -10,30 +10,15 @@ and the bad arguments and lines.
     engageprobe_check.py BIN_DIR MASTER_DIR
 """
 import json
-import os
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-SEED = Path(__file__).resolve().parent / "engageprobe" / "seed.json"
+from engageprobe_lines import SEED, expect, fail, finish, requests_of, run
+
 COMBINED = "あなたのコーデに他3名がいいねしました"
 
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("FAIL: " + message, file=sys.stderr)
-
-
-def run(probe, script, arguments=(), seed=SEED):
-    with tempfile.TemporaryDirectory() as folder:
-        environment = dict(os.environ, PLUMETTA_DATA=str(Path(folder) / "data"),
-                           PLUMETTA_CACHE=str(Path(folder) / "cache"))
-        done = subprocess.run([probe, "--seed", str(seed), *arguments], input=script, cwd=folder, env=environment,
-                              timeout=300, capture_output=True, text=True)
-    return done.returncode, done.stdout.splitlines(), done.stderr
 
 
 def rows_of(lines):
@@ -42,19 +27,6 @@ def rows_of(lines):
 
 def cells_of(lines):
     return [json.loads(line[len("cell "):]) for line in lines if line.startswith("cell ")]
-
-
-def requests_of(lines, method):
-    found = []
-    for i, line in enumerate(lines):
-        if line == "rpc " + method and i + 1 < len(lines) and lines[i + 1].startswith("request "):
-            found.append(json.loads(lines[i + 1][len("request "):]))
-    return found
-
-
-def expect(condition, what, lines=None):
-    if not condition:
-        fail(what + ("" if lines is None else "\n  output:\n    " + "\n    ".join(lines[:80])))
 
 
 def check_first_page_and_paging(probe):
@@ -320,11 +292,7 @@ def main():
                   check_views, check_filter_taps, check_empty_after_failure, check_signed_out, check_help, check_bad_input):
         check(probe)
     check_master(probe, sys.argv[2])
-    if failures:
-        print(f"{len(failures)} check(s) failed", file=sys.stderr)
-        return 1
-    print("engageprobe checks passed")
-    return 0
+    return finish("engageprobe checks")
 
 
 if __name__ == "__main__":

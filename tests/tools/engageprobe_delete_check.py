@@ -16,7 +16,8 @@ import sys
 import tempfile
 from pathlib import Path
 
-SEED = Path(__file__).resolve().parent / "engageprobe" / "seed.json"
+from engageprobe_lines import expect, fail, finish, requests_of, run
+
 DIALOG = ('dialog Front "アカウント削除" "データ削除後は復元できません\\n削除してもよろしいですか？" '
           '["完全に削除","キャンセル"]')
 FAILED_TOAST = 'toast "アカウント削除に失敗しました。" 1.5'
@@ -25,35 +26,6 @@ LIST = ("delete page=list checked={} next=enabled cancel=hidden execute=hidden c
 CONFIRM = "delete page=confirm checked={} next=hidden cancel=shown execute=shown counter={} root=0,0 detector=off " \
           "input=hidden"
 
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("FAIL: " + message, file=sys.stderr)
-
-
-def expect(condition, what, lines=None):
-    if not condition:
-        fail(what + ("" if lines is None else "\n  output:\n    " + "\n    ".join(lines[:80])))
-
-
-def run(probe, script, arguments=(), data=None):
-    """Runs a script; `data` keeps the app's store in that folder for a look afterwards."""
-    with tempfile.TemporaryDirectory() as folder:
-        environment = dict(os.environ, PLUMETTA_DATA=str(data or Path(folder) / "data"),
-                           PLUMETTA_CACHE=str(Path(folder) / "cache"))
-        done = subprocess.run([probe, "--seed", str(SEED), *arguments], input=script, cwd=folder, env=environment,
-                              timeout=300, capture_output=True, text=True)
-    return done.returncode, done.stdout.splitlines(), done.stderr
-
-
-def requests_of(lines, method):
-    found = []
-    for i, line in enumerate(lines):
-        if line == "rpc " + method and i + 1 < len(lines) and lines[i + 1].startswith("request "):
-            found.append(json.loads(lines[i + 1][len("request "):]))
-    return found
 
 
 def script(*lines):
@@ -248,11 +220,7 @@ def main():
     for check in (check_dialog_cancel_sends_nothing, check_failed_deletion_keeps_the_confirmation, check_pages,
                   check_open_once_and_again, check_bad_lines, check_help):
         check(probe)
-    if failures:
-        print(f"{len(failures)} check(s) failed", file=sys.stderr)
-        return 1
-    print("engageprobe deletion checks passed")
-    return 0
+    return finish("engageprobe deletion checks")
 
 
 if __name__ == "__main__":
