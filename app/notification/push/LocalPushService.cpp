@@ -53,6 +53,11 @@ std::shared_ptr<Brivel::LocalPush::Channel> LocalPushService::AddChannel(LocalPu
 }
 
 void LocalPushService::Add(LocalPushType type, bool isClear, const std::vector<LocalPushData>& datas) {
+    Schedule(type, isClear, datas);
+}
+
+std::size_t LocalPushService::Schedule(LocalPushType type, bool isClear, const std::vector<LocalPushData>& datas) {
+    std::size_t scheduled = 0;
     try {
         std::shared_ptr<Brivel::LocalPush::Channel> channel;
         if (auto found = channels_.find(type); found != channels_.end()) {
@@ -60,30 +65,40 @@ void LocalPushService::Add(LocalPushType type, bool isClear, const std::vector<L
             if (isClear) channel->ClearSchedule();
         } else {
             channel = AddChannel(type);
-            if (!channel) return;
+            if (!channel) return 0;
             channels_.emplace(type, channel);
         }
-        for (const auto& data : datas) channel->AddSchedule(data.title, data.message, 1, WholeSecondsOfPush(data.elapsed));
+        for (const auto& data : datas) {
+            channel->AddSchedule(data.title, data.message, 1, WholeSecondsOfPush(data.elapsed));
+            ++scheduled;
+        }
     } catch (...) {
         // Notices already handed over stay scheduled.
     }
+    return scheduled;
 }
 
 void LocalPushService::AddAndCache(LocalPushType type, bool isClear, const std::vector<LocalPushData>& dataParams) {
-    // Only what can be scheduled is kept.
-    if (!ChannelDataDict().contains(type)) return;
+    const auto now = Engine::DateTime::UtcNow();
     try {
-        if (isClear) localPushCacheAccessor_.DeleteByType(type);
-        const auto now = Engine::DateTime::UtcNow();
+        if (isClear && ChannelDataDict().contains(type)) localPushCacheAccessor_.DeleteByType(type);
+    } catch (...) {
+        Brivel::R7Debug::LogException(std::current_exception());
+    }
+    // Only what was scheduled is kept: a notice the platform refused would come back at every sign-in.
+    const std::size_t scheduled = Schedule(type, isClear, dataParams);
+    try {
         std::vector<SaveData::LocalPushCacheAccessor::Param> params;
-        params.reserve(dataParams.size());
-        for (const auto& data : dataParams) params.emplace_back(type, data.title, data.message, now + data.elapsed);
-        localPushCacheAccessor_.Add(params);
+        params.reserve(scheduled);
+        for (std::size_t i = 0; i < scheduled; ++i) {
+            const auto& data = dataParams[i];
+            params.emplace_back(type, data.title, data.message, now + data.elapsed);
+        }
+        if (!params.empty()) localPushCacheAccessor_.Add(params);
     } catch (...) {
         // The notices are scheduled all the same; they only miss the next sign-in.
         Brivel::R7Debug::LogException(std::current_exception());
     }
-    Add(type, isClear, dataParams);
 }
 
 void LocalPushService::ClearAll() { service_.ClearAll(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,8 +41,8 @@ public:
     // channel scheduled earlier in this process is cancelled first; a channel made by this call
     // has nothing to cancel. Nothing is cached. Failures are swallowed.
     void Add(LocalPushType type, bool isClear, const std::vector<LocalPushData>& datas);
-    // Add, and the notices kept in the cache; with isClear the cached ones of the type go first.
-    // A type without a channel schedules and caches nothing.
+    // Add, and the notices scheduled kept in the cache; with isClear the cached ones of the type
+    // go first. A type without a channel schedules and caches nothing.
     void AddAndCache(LocalPushType type, bool isClear, const std::vector<LocalPushData>& dataParams);
     // Cancels every local notification of the app; the cache stays.
     void ClearAll();
@@ -49,6 +50,8 @@ public:
     void ReregisterActiveLocalPushes();
 
 private:
+    // Add's work; answers how many of the notices, from the first, were scheduled.
+    std::size_t Schedule(LocalPushType type, bool isClear, const std::vector<LocalPushData>& datas);
     // The channel of the type, made on first use; none for a type without an entry.
     std::shared_ptr<Brivel::LocalPush::Channel> AddChannel(LocalPushType type);
 

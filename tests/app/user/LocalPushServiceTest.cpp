@@ -178,6 +178,16 @@ TEST_F(LocalPushServiceTest, AddAndCacheWithClearKeepsOneDocumentOfItsType) {
     EXPECT_EQ(cached[1].Time, (now + TimeSpan::FromSeconds(3600.5)).ToLocalTime());
 }
 
+TEST_F(LocalPushServiceTest, OnlyWhatWasScheduledIsCached) {
+    service->AddAndCache(LocalPushType::NewLikeChallenge, true, Notices({"kept"}));
+    // The platform lost the channel under the app: nothing can be sent on it, so nothing new is
+    // cached, while the clear still takes the old document.
+    centre.Reset();
+    service->AddAndCache(LocalPushType::NewLikeChallenge, true, Notices({"refused"}));
+    EXPECT_TRUE(centre.Scheduled().empty());
+    EXPECT_TRUE(CachedTitles().empty());
+}
+
 TEST_F(LocalPushServiceTest, ReregisteringAfterARestartKeepsTheFireTimeAndDropsThePast) {
     service->AddAndCache(LocalPushType::NewLikeChallenge, true, Notices({"soon"}, 60));
     service->AddAndCache(LocalPushType::Plumetta, false, Notices({"later"}, 3600));
