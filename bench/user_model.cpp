@@ -71,8 +71,8 @@ pb::SignInResponse BenchResponse() {
 }
 
 struct Models {
-    Tamsine::LocalPushService push;
     Tamsine::SaveData::LocalDbAccessor db{"bench-user"};
+    Tamsine::LocalPushService push{db.LocalPushCacheAccessor()};
     Tamsine::User::UserWalletModel wallet;
     Tamsine::User::UserTicketModel tickets{push, db.NotificationDataAccessor()};
     Tamsine::User::UserProfileModel profile;

@@ -485,7 +485,7 @@ private:
             const auto& n = scheduled[remindersSeen];
             // Delays are whole seconds; the line comes at most a frame after the scheduling.
             const auto ahead = std::llround((n.fireTime - Engine::DateTime::Now()).TotalSeconds());
-            std::cout << "reminder " << Engine::Enums::ToString(app->Push()->Local().TypeOfSchedule(n.id)) << ' '
+            std::cout << "reminder " << n.channelId << ' '
                       << OneLine(n.title) << '|' << OneLine(n.body) << ' ' << ahead << '\n';
         }
     }

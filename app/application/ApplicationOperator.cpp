@@ -196,13 +196,6 @@ void ApplicationOperator::Construct(Engine::Transform* canvasRoot, const Applica
     RegisterService("LocalizeService", localize.get(), true);
     // 19.
     push = std::make_unique<PushService>(pushAnalyticsCore, localDbAccessor->LocalPushCacheAccessor());
-    // The local notifications re-registered at sign-in come from the signed-in user's cache.
-    push->Local().SetCacheSource([this] {
-        std::vector<LocalPushService::CachedPush> active;
-        for (auto& data : localDbAccessor->LocalPushCacheAccessor().GetActiveLocalPushes())
-            active.push_back({data.Type, std::move(data.Title), std::move(data.Message), data.Time});
-        return active;
-    });
     // 20.
     auto& broker = Engine::Rx::MessageBroker::Default();
     Register("ChangeUserEvent.ClearAll", broker.Receive<Login::Model::ChangeUserEvent>().Subscribe(

@@ -7,7 +7,7 @@
 namespace Tamsine {
 
 PushService::PushService(std::shared_ptr<PushAnalyticsCore> core, SaveData::LocalPushCacheAccessor& localPushCacheAccessor)
-    : core_(std::move(core)), localPushCacheAccessor_(localPushCacheAccessor) {
+    : core_(std::move(core)), localPushCacheAccessor_(localPushCacheAccessor), local_(localPushCacheAccessor) {
     if (core_) WaitForToken(alive_, core_, tokenSubject_).Forget();
 }
 

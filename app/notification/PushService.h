@@ -33,8 +33,7 @@ private:
                                            Engine::Rx::Subject<std::string> tokenSubject);
 
     std::shared_ptr<PushAnalyticsCore> core_;
-    // The cache the local pushes are kept in; the local push service reads it through the cache
-    // source its owner sets, not through this service.
+    // The cache the local pushes are kept in, handed to the local push service.
     [[maybe_unused]] SaveData::LocalPushCacheAccessor& localPushCacheAccessor_;
     LocalPushService local_;
     Engine::Rx::Subject<std::string> tokenSubject_;

@@ -1,5 +1,13 @@
 #include "app/savedata/LocalPushCacheAccessor.h"
 
+#include <exception>
+#include <limits>
+#include <string>
+#include <variant>
+
+#include "engine/core/Exceptions.h"
+#include "framework/core/R7Debug.h"
+
 namespace Tamsine::SaveData {
 
 namespace {
@@ -33,7 +41,20 @@ std::vector<LocalPushCacheAccessor::Data> LocalPushCacheAccessor::GetActiveLocal
     auto collection = getCollection();
     // Stored times are instants, so the condition compares instants.
     collection.DeleteMany(collection.Query().Where(&PushEntry::Time, Op::Less, Engine::DateTime::Now()));
-    return collection.FindAll();
+    // A document that cannot be read (its time above all) would never fire nor age out: it goes.
+    std::vector<Data> active;
+    for (const auto& raw : collection.Untyped().Find().ToRawList()) {
+        try {
+            const std::int64_t key = std::get<std::int64_t>(raw.key);
+            if (key < std::numeric_limits<std::int32_t>::min() || key > std::numeric_limits<std::int32_t>::max())
+                throw Engine::OverflowException("The key " + std::to_string(key) + " does not fit the Id.");
+            if (auto entry = collection.FindById(static_cast<std::int32_t>(key))) active.push_back(std::move(*entry));
+        } catch (const std::exception& e) {
+            Brivel::R7Debug::LogWarning(std::string("An unreadable local push is dropped: ") + e.what());
+            collection.Untyped().Delete(raw.key);
+        }
+    }
+    return active;
 }
 
 void LocalPushCacheAccessor::DeleteByType(LocalPushType type) {

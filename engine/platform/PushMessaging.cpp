@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <stdexcept>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -54,31 +56,88 @@ void PushMessaging::SetBadge(int badge) {
     journal_.push_back("SetBadge " + std::to_string(badge_));
 }
 
-void PushMessaging::Schedule(LocalNotification notification) {
-    journal_.push_back("Schedule " + std::to_string(notification.id));
-    std::erase_if(scheduled_, [id = notification.id](const auto& n) { return n.id == id; });
+// --- Local notifications ---
+
+void PushMessaging::RegisterChannel(NotificationChannel channel) {
+    journal_.push_back("Channel " + channel.id);
+    auto found = std::find_if(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channel.id; });
+    if (found != channels_.end())
+        *found = std::move(channel);
+    else
+        found = channels_.insert(channels_.end(), std::move(channel));
+    if (observer_) {
+        CentreEvent event;
+        event.kind = CentreEvent::Kind::Channel;
+        event.channel = &*found;
+        observer_(event);
+    }
+}
+
+std::int32_t PushMessaging::Send(const std::string& channelId, LocalNotification notification) {
+    if (std::none_of(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channelId; }))
+        throw std::invalid_argument("no notification channel \"" + channelId + "\"");
+    if (lastId_ == std::numeric_limits<std::int32_t>::max())
+        throw std::overflow_error("the notification ids have run out");
+    const std::int32_t id = ++lastId_;
+    notification.id = id;
+    notification.channelId = channelId;
+    const std::int64_t ticks = notification.fireTime.Ticks();
+    notification.fireTime = DateTime(ticks - ticks % TimeSpan::TicksPerSecond, notification.fireTime.Kind());
+    journal_.push_back("Send " + std::to_string(id));
     scheduled_.push_back(std::move(notification));
+    if (observer_) {
+        CentreEvent event;
+        event.kind = CentreEvent::Kind::Notice;
+        event.notice = &scheduled_.back();
+        observer_(event);
+    }
+    // The observer may have changed the centre: the id is what was given.
+    return id;
 }
 
 bool PushMessaging::Cancel(std::int32_t id) {
     journal_.push_back("Cancel " + std::to_string(id));
     auto found = std::find_if(scheduled_.begin(), scheduled_.end(), [id](const auto& n) { return n.id == id; });
-    if (found == scheduled_.end()) return false;
-    scheduled_.erase(found);
-    return true;
+    const bool cancelled = found != scheduled_.end();
+    if (cancelled) scheduled_.erase(found);
+    if (observer_) {
+        CentreEvent event;
+        event.kind = CentreEvent::Kind::Cancel;
+        event.id = id;
+        observer_(event);
+    }
+    return cancelled;
 }
 
 void PushMessaging::CancelAll() {
     journal_.emplace_back("CancelAll");
     scheduled_.clear();
+    if (observer_) {
+        CentreEvent event;
+        event.kind = CentreEvent::Kind::CancelAll;
+        observer_(event);
+    }
+}
+
+void PushMessaging::CancelAllShown() {
+    journal_.emplace_back("CancelAllShown");
+    delivered_.clear();
+    badge_ = 0;
+    if (observer_) {
+        CentreEvent event;
+        event.kind = CentreEvent::Kind::CancelShown;
+        observer_(event);
+    }
 }
 
 void PushMessaging::Reset() {
     token_.reset();
     delivered_.clear();
     badge_ = 0;
-    scheduled_.clear();
     journal_.clear();
+    channels_.clear();
+    scheduled_.clear();
+    observer_ = nullptr;
 }
 
 }  // namespace Engine::Platform

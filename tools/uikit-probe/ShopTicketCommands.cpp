@@ -53,7 +53,8 @@ public:
         // The expiry colours are palette entries.
         if (!Engine::ColorPaletteStore::ActivePalette()) Engine::ColorPaletteStore::SetActivePalette("Default");
         db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("ticket-probe");
-        model = std::make_unique<Tamsine::User::UserTicketModel>(push, db->NotificationDataAccessor());
+        push = std::make_unique<Tamsine::LocalPushService>(db->LocalPushCacheAccessor());
+        model = std::make_unique<Tamsine::User::UserTicketModel>(*push, db->NotificationDataAccessor());
         pb::ShopTicketBook book;
         for (const pb::ShopTicket& ticket : context.fixture.tickets) *book.add_ticket_list() = ticket;
         model->UpdateTickets(&book);
@@ -67,8 +68,8 @@ public:
     }
 
     Engine::ScopedPaths paths;
-    Tamsine::LocalPushService push;
     std::unique_ptr<Tamsine::SaveData::LocalDbAccessor> db;
+    std::unique_ptr<Tamsine::LocalPushService> push;
     std::unique_ptr<Tamsine::User::UserTicketModel> model;
     std::unique_ptr<Tamsine::Ticket::Presenter> presenter;
 };

@@ -1,77 +1,119 @@
 #include "app/notification/push/LocalPushService.h"
 
-#include <cmath>
 #include <limits>
 
-#include "engine/platform/PushMessaging.h"
+#include "app/savedata/LocalPushCacheAccessor.h"
+#include "engine/core/DateTime.h"
+#include "framework/core/R7Debug.h"
 
 namespace Tamsine {
 namespace {
 
-// The delay in whole seconds, truncated towards zero and kept within 32 bits.
+// The delay in whole seconds, truncated towards zero. Past the 32-bit range it is held at its
+// end; a negative one fires at once.
 std::int32_t WholeSecondsOfPush(const Engine::TimeSpan& elapsed) {
-    const double seconds = std::trunc(elapsed.TotalSeconds());
-    if (seconds >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    if (seconds <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
-        return std::numeric_limits<std::int32_t>::min();
+    const std::int64_t seconds = elapsed.Ticks() / Engine::TimeSpan::TicksPerSecond;
+    if (seconds <= 0) return 0;
+    if (seconds >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(seconds);
+}
+
+Brivel::LocalPush::LocalPushChannelData PushChannelOf(std::string id, std::string name, std::string description) {
+    Brivel::LocalPush::LocalPushChannelData data;
+    data.ChannelId = std::move(id);
+    data.ChannelName = std::move(name);
+    data.Importance = Brivel::LocalPush::NotificationImportance::High;
+    data.Description = std::move(description);
+    data.SmallIconName = "small_push_icon";
+    return data;
 }
 
 }  // namespace
 
-std::string LocalPushService::ChannelId(LocalPushType type) {
-    switch (type) {
-        case LocalPushType::Plumetta:
-            return "Plumetta";
-        case LocalPushType::TicketExpire:
-            return "TicketExpire";
-        case LocalPushType::NewLikeChallenge:
-            return "NewLikeChallenge";
-        default:
-            return {};
-    }
+const std::map<LocalPushType, Brivel::LocalPush::LocalPushChannelData>& LocalPushService::ChannelDataDict() {
+    static const std::map<LocalPushType, Brivel::LocalPush::LocalPushChannelData> dict{
+        {LocalPushType::Plumetta, PushChannelOf("Plumetta", "Plumetta", "Plumettaの通知")},
+        {LocalPushType::TicketExpire, PushChannelOf("TicketExpire", "チケット", "チケットの期限切れを通知")},
+        {LocalPushType::NewLikeChallenge,
+         PushChannelOf("NewLikeChallenge", "いいねチャレンジ", "新しいいいねチャレンジ発生を通知")},
+    };
+    return dict;
+}
+
+LocalPushService::LocalPushService(SaveData::LocalPushCacheAccessor& localPushCacheAccessor)
+    : service_(Brivel::R7Debug::Logger()), localPushCacheAccessor_(localPushCacheAccessor) {
+    service_.ClearDeliveredAndBadge();
+}
+
+std::shared_ptr<Brivel::LocalPush::Channel> LocalPushService::AddChannel(LocalPushType type) {
+    const auto& dict = ChannelDataDict();
+    const auto entry = dict.find(type);
+    if (entry == dict.end()) return nullptr;
+    return service_.CreateChannel(entry->second);
 }
 
 void LocalPushService::Add(LocalPushType type, bool isClear, const std::vector<LocalPushData>& datas) {
+    Schedule(type, isClear, datas);
+}
+
+std::size_t LocalPushService::Schedule(LocalPushType type, bool isClear, const std::vector<LocalPushData>& datas) {
+    std::size_t scheduled = 0;
     try {
-        if (ChannelId(type).empty()) return;
-        auto& centre = Engine::Platform::PushMessaging::Instance();
-        auto found = channels_.find(type);
-        if (found == channels_.end()) {
-            found = channels_.emplace(type, Channel{}).first;
-        } else if (isClear) {
-            auto& ids = found->second.scheduleIds;
-            for (auto it = ids.rbegin(); it != ids.rend(); ++it) centre.Cancel(*it);
-            ids.clear();
+        std::shared_ptr<Brivel::LocalPush::Channel> channel;
+        if (auto found = channels_.find(type); found != channels_.end()) {
+            channel = found->second;
+            if (isClear) channel->ClearSchedule();
+        } else {
+            channel = AddChannel(type);
+            if (!channel) return 0;
+            channels_.emplace(type, channel);
         }
         for (const auto& data : datas) {
-            const std::int32_t id = nextId_++;
-            centre.Schedule({id, data.title, data.message, Engine::DateTime::Now().AddSeconds(WholeSecondsOfPush(data.elapsed))});
-            found->second.scheduleIds.push_back(id);
+            channel->AddSchedule(data.title, data.message, 1, WholeSecondsOfPush(data.elapsed));
+            ++scheduled;
         }
     } catch (...) {
         // Notices already handed over stay scheduled.
     }
+    return scheduled;
 }
 
-void LocalPushService::ClearAll() {
-    Engine::Platform::PushMessaging::Instance().CancelAll();
-    // The platform cancelled them: the channels hold nothing to cancel any more.
-    for (auto& [type, channel] : channels_) channel.scheduleIds.clear();
+void LocalPushService::AddAndCache(LocalPushType type, bool isClear, const std::vector<LocalPushData>& dataParams) {
+    const auto now = Engine::DateTime::UtcNow();
+    try {
+        if (isClear && ChannelDataDict().contains(type)) localPushCacheAccessor_.DeleteByType(type);
+    } catch (...) {
+        Brivel::R7Debug::LogException(std::current_exception());
+    }
+    // Only what was scheduled is kept: a notice the platform refused would come back at every sign-in.
+    const std::size_t scheduled = Schedule(type, isClear, dataParams);
+    try {
+        std::vector<SaveData::LocalPushCacheAccessor::Param> params;
+        params.reserve(scheduled);
+        for (std::size_t i = 0; i < scheduled; ++i) {
+            const auto& data = dataParams[i];
+            params.emplace_back(type, data.title, data.message, now + data.elapsed);
+        }
+        if (!params.empty()) localPushCacheAccessor_.Add(params);
+    } catch (...) {
+        // The notices are scheduled all the same; they only miss the next sign-in.
+        Brivel::R7Debug::LogException(std::current_exception());
+    }
 }
+
+void LocalPushService::ClearAll() { service_.ClearAll(); }
 
 void LocalPushService::ReregisterActiveLocalPushes() {
-    ClearAll();
-    if (!cacheSource_) return;
-    std::vector<CachedPush> active;
+    service_.ClearAll();
+    std::vector<SaveData::LocalPushCacheAccessor::Data> active;
     try {
-        active = cacheSource_();
+        active = localPushCacheAccessor_.GetActiveLocalPushes();
     } catch (...) {
+        Brivel::R7Debug::LogException(std::current_exception());
         return;
     }
-    for (const auto& push : active)
-        Add(push.type, false, {{push.title, push.message, push.time - Engine::DateTime::Now()}});
+    for (const auto& document : active)
+        Add(document.Type, false, {{document.Title, document.Message, document.Time - Engine::DateTime::Now()}});
 }
 
 }  // namespace Tamsine

@@ -1,19 +1,24 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/notification/LocalPushType.h"
-#include "engine/core/DateTime.h"
 #include "engine/core/TimeSpan.h"
+#include "framework/localpush/LocalPushService.h"
 
 namespace Tamsine {
 
+namespace SaveData {
+class LocalPushCacheAccessor;
+}
+
 // The local notifications the app schedules on the phone, one channel per LocalPushType (none
-// for Unknown). Main thread.
+// for Unknown), some of them kept in the signed-in user's cache to be scheduled again after the
+// next sign-in. Main thread.
 class LocalPushService {
 public:
     // One notice: title, text and the delay from the moment it is scheduled.
@@ -22,45 +27,37 @@ public:
         std::string message;
         Engine::TimeSpan elapsed;
     };
-    // A notice kept in the local database: its channel and when it is due (local time).
-    struct CachedPush {
-        LocalPushType type = LocalPushType::Unknown;
-        std::string title;
-        std::string message;
-        Engine::DateTime time;
-    };
-    // The cached notices still due, stale ones dropped from the cache.
-    using CacheSource = std::function<std::vector<CachedPush>()>;
 
-    // Schedules each notice on the channel of `type`, the delay truncated to whole seconds, badge
-    // 1. With isClear, what an existing channel scheduled earlier in this process is cancelled
-    // first; a channel made by this call has nothing to cancel. Failures are swallowed.
+    // The channels of the app by type; Unknown has none.
+    static const std::map<LocalPushType, Brivel::LocalPush::LocalPushChannelData>& ChannelDataDict();
+
+    // Clears what is shown at once.
+    explicit LocalPushService(SaveData::LocalPushCacheAccessor& localPushCacheAccessor);
+    LocalPushService(const LocalPushService&) = delete;
+    LocalPushService& operator=(const LocalPushService&) = delete;
+
+    // Schedules each notice on the channel of `type`, the delay truncated to whole seconds (kept
+    // within 32 bits; a negative one fires at once), badge 1. With isClear, what an existing
+    // channel scheduled earlier in this process is cancelled first; a channel made by this call
+    // has nothing to cancel. Nothing is cached. Failures are swallowed.
     void Add(LocalPushType type, bool isClear, const std::vector<LocalPushData>& datas);
-    // Cancels every scheduled local notification.
+    // Add, and the notices scheduled kept in the cache; with isClear the cached ones of the type
+    // go first. A type without a channel schedules and caches nothing.
+    void AddAndCache(LocalPushType type, bool isClear, const std::vector<LocalPushData>& dataParams);
+    // Cancels every local notification of the app; the cache stays.
     void ClearAll();
     // Cancels everything, then schedules again each cached notice still due.
     void ReregisterActiveLocalPushes();
-    // Where ReregisterActiveLocalPushes reads the cached notices; none: nothing is cached.
-    void SetCacheSource(CacheSource source) { cacheSource_ = std::move(source); }
-
-    // Channel ids by type; empty for a type without a channel.
-    static std::string ChannelId(LocalPushType type);
-    // The channel that scheduled the notification with this id in this process; Unknown when none.
-    LocalPushType TypeOfSchedule(std::int32_t id) const {
-        for (const auto& [type, channel] : channels_)
-            for (auto scheduled : channel.scheduleIds)
-                if (scheduled == id) return type;
-        return LocalPushType::Unknown;
-    }
 
 private:
-    struct Channel {
-        std::vector<std::int32_t> scheduleIds;
-    };
+    // Add's work; answers how many of the notices, from the first, were scheduled.
+    std::size_t Schedule(LocalPushType type, bool isClear, const std::vector<LocalPushData>& datas);
+    // The channel of the type, made on first use; none for a type without an entry.
+    std::shared_ptr<Brivel::LocalPush::Channel> AddChannel(LocalPushType type);
 
-    std::map<LocalPushType, Channel> channels_;
-    CacheSource cacheSource_;
-    std::int32_t nextId_ = 1;
+    Brivel::LocalPush::LocalPushService service_;
+    std::map<LocalPushType, std::shared_ptr<Brivel::LocalPush::Channel>> channels_;
+    SaveData::LocalPushCacheAccessor& localPushCacheAccessor_;
 };
 
 }  // namespace Tamsine

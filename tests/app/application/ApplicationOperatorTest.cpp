@@ -163,12 +163,15 @@ TEST_F(ApplicationOperatorTest, FavouritesShowAToastOnlyWhenAddedAndTheLimitADia
 TEST_F(ApplicationOperatorTest, UserSwitchesRetargetTheDatabaseAndClearLocalNotifications) {
     auto& app = Build();
     auto& push = Engine::Platform::PushMessaging::Instance();
-    push.Schedule({1, "t", "b", Engine::DateTime::UtcNow()});
+    Engine::Platform::PushMessaging::NotificationChannel channel;
+    channel.id = "c";
+    push.RegisterChannel(channel);
+    push.Send("c", {});
     Engine::Rx::MessageBroker::Default().Publish(Tamsine::Login::Model::ChangeUserEvent{"srv_1"});
     EXPECT_EQ(app.LocalDbAccessor()->UserKey(), "srv_1");
     EXPECT_TRUE(push.Scheduled().empty());
 
-    push.Schedule({2, "t", "b", Engine::DateTime::UtcNow()});
+    push.Send("c", {});
     app.LocalDbAccessor()->NewGetItemIdCache();
     Engine::Rx::MessageBroker::Default().Publish(Tamsine::Login::Model::DeleteUserEvent{});
     EXPECT_TRUE(push.Scheduled().empty());

@@ -123,6 +123,23 @@ TEST_F(CacheAccessorTest, LocalPushesDueBeforeNowAreDeleted) {
     ASSERT_EQ(pushes.GetActiveLocalPushes().size(), 0u);
 }
 
+TEST_F(CacheAccessorTest, ALocalPushWhoseTimeCannotBeReadIsDeleted) {
+    auto& pushes = accessor->LocalPushCacheAccessor();
+    const std::vector<LocalPushCacheAccessor::Param> params{
+        {LocalPushType::NewLikeChallenge, "kept", "m", DateTime::UtcNow() + TimeSpan(1, 0, 0)}};
+    pushes.Add(params);
+    auto collection = pushes.getCollection();
+    for (const char* bad : {R"({"Type":3,"Title":"t","Message":"m","Time":"not a time"})",
+                            R"({"Type":3,"Title":"t","Message":"m","Time":{"$date":"soon"}})",
+                            R"({"Type":3,"Title":"t","Message":"m","Time":true})"})
+        collection.Untyped().InsertText(bad);
+    ASSERT_EQ(collection.Count(), 4);
+    const auto active = pushes.GetActiveLocalPushes();
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(active[0].Title, "kept");
+    EXPECT_EQ(collection.Count(), 1);
+}
+
 TEST_F(CacheAccessorTest, LikeCountsArePerPost) {
     auto& likes = accessor->SelfPostLikeCountAccessor();
     EXPECT_EQ(likes.GetLikeCount("post1"), 0);

@@ -113,7 +113,8 @@ protected:
         // Each test its own user: the tutorial record outlives the accessor.
         db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>(
             std::string("item-shop-model-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        tickets = std::make_unique<Tamsine::User::UserTicketModel>(push, db->NotificationDataAccessor());
+        push = std::make_unique<Tamsine::LocalPushService>(db->LocalPushCacheAccessor());
+        tickets = std::make_unique<Tamsine::User::UserTicketModel>(*push, db->NotificationDataAccessor());
         activity = std::make_unique<Tamsine::User::UserActivityModel>(db->ActivityTimestampAccessor());
         tutorial = std::make_unique<Tamsine::Tutorial::ShopTutorialModel>(db->TutorialDataAccessor());
     }
@@ -220,8 +221,8 @@ protected:
     Tamsine::UserInventoryModel inventory{{}, [this](const std::string& id) { return master.GetOrDefault(id); }};
     Tamsine::UserWishModel wishes;
     Tamsine::User::UserWalletModel wallets;
-    Tamsine::LocalPushService push;
     std::unique_ptr<Tamsine::SaveData::LocalDbAccessor> db;
+    std::unique_ptr<Tamsine::LocalPushService> push;
     std::unique_ptr<Tamsine::User::UserTicketModel> tickets;
     std::unique_ptr<Tamsine::User::UserActivityModel> activity;
     std::unique_ptr<Tamsine::Tutorial::ShopTutorialModel> tutorial;

@@ -70,7 +70,8 @@ protected:
         Tamsine::TimeUtility::ResetAllForTesting();
         Tamsine::TimeUtility::UpdateServerTime(now);
         db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("ticket-user");
-        tickets = std::make_unique<UserTicketModel>(push, db->NotificationDataAccessor());
+        push = std::make_unique<Tamsine::LocalPushService>(db->LocalPushCacheAccessor());
+        tickets = std::make_unique<UserTicketModel>(*push, db->NotificationDataAccessor());
     }
     void TearDown() override {
         tickets.reset();
@@ -100,8 +101,8 @@ protected:
 
     Engine::ScopedPaths paths;
     Engine::TestClock clock;
-    Tamsine::LocalPushService push;
     std::unique_ptr<Tamsine::SaveData::LocalDbAccessor> db;
+    std::unique_ptr<Tamsine::LocalPushService> push;
     std::unique_ptr<UserTicketModel> tickets;
 };
 
@@ -201,36 +202,6 @@ TEST_F(TicketTest, ABookThatSwapsOneTicketForAnotherOfAnotherTypeKeepsTheCountQu
     // Emptied at sign-out: one drop to nothing.
     tickets->Clear();
     EXPECT_EQ(counts, (std::vector<int>{2, 0}));
-}
-
-TEST(LocalPushServiceTest, ChannelsClearOnlyWhatTheyScheduledAndDelaysAreWholeSeconds) {
-    Engine::TestClock clock;
-    auto& centre = Engine::Platform::PushMessaging::Instance();
-    centre.Reset();
-    Tamsine::LocalPushService push;
-    const Engine::TimeSpan delay = Engine::TimeSpan::FromMilliseconds(90900);
-    push.Add(Tamsine::LocalPushType::Unknown, true, {{"u", "u", delay}});
-    EXPECT_TRUE(centre.Scheduled().empty());
-    // A new channel has nothing to clear, whatever isClear says.
-    push.Add(Tamsine::LocalPushType::TicketExpire, true, {{"t1", "m", delay}, {"t2", "m", delay}});
-    push.Add(Tamsine::LocalPushType::NewLikeChallenge, true, {{"c", "m", delay}});
-    ASSERT_EQ(centre.Scheduled().size(), 3u);
-    EXPECT_EQ((centre.Scheduled()[0].fireTime - Engine::DateTime::Now()).TotalSeconds(), 90);
-    push.Add(Tamsine::LocalPushType::TicketExpire, false, {{"t3", "m", delay}});
-    push.Add(Tamsine::LocalPushType::TicketExpire, true, {{"t4", "m", -delay}});
-    std::vector<std::string> titles;
-    for (const auto& n : centre.Scheduled()) titles.push_back(n.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"c", "t4"}));
-
-    // Re-registering cancels everything and schedules the cached notices still due.
-    push.SetCacheSource([] {
-        return std::vector<Tamsine::LocalPushService::CachedPush>{
-            {Tamsine::LocalPushType::NewLikeChallenge, "again", "m", Engine::DateTime::Now().AddSeconds(60)}};
-    });
-    push.ReregisterActiveLocalPushes();
-    ASSERT_EQ(centre.Scheduled().size(), 1u);
-    EXPECT_EQ(centre.Scheduled()[0].title, "again");
-    centre.Reset();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,19 +55,68 @@ TEST(PushMessagingTest, TheNotificationCentreKeepsShownScheduledAndBadge) {
     EXPECT_TRUE(push.Delivered().empty());
     EXPECT_EQ(push.Badge(), 0);
 
-    const DateTime at = DateTime::UtcNow();
-    push.Schedule({1, "a", "first", at});
-    push.Schedule({2, "b", "second", at});
-    push.Schedule({1, "a", "replaced", at});
+    EXPECT_EQ(push.Journal(), (std::vector<std::string>{"Deliver", "Deliver", "RemoveAllDelivered", "SetBadge 0"}));
+}
+
+TEST(PushMessagingTest, LocalNotificationsGoOnRegisteredChannelsWithIdsNeverGivenTwice) {
+    TestClock clock;
+    PushMessaging& push = PushMessaging::Instance();
+    push.Reset();
+    std::vector<std::string> heard;
+    push.SetCentreObserver([&](const PushMessaging::CentreEvent& event) {
+        using Kind = PushMessaging::CentreEvent::Kind;
+        switch (event.kind) {
+            case Kind::Channel: heard.push_back("channel " + event.channel->id); break;
+            case Kind::Notice: heard.push_back("notice " + std::to_string(event.notice->id)); break;
+            case Kind::Cancel: heard.push_back("cancel " + std::to_string(event.id)); break;
+            case Kind::CancelAll: heard.push_back("cancelall"); break;
+            case Kind::CancelShown: heard.push_back("cancelshown"); break;
+        }
+    });
+
+    PushMessaging::LocalNotification notice;
+    notice.title = "a";
+    EXPECT_THROW(push.Send("none", notice), std::invalid_argument);
+    PushMessaging::NotificationChannel channel;
+    channel.id = "c";
+    channel.name = "first";
+    push.RegisterChannel(channel);
+    channel.name = "second";
+    push.RegisterChannel(channel);
+    ASSERT_EQ(push.Channels().size(), 1u);
+    EXPECT_EQ(push.Channels()[0].name, "second");
+
+    // Kept to the second, in the time's own kind.
+    notice.fireTime = DateTime::Now().AddMilliseconds(1500);
+    const std::int32_t first = push.Send("c", notice);
+    const std::int32_t second = push.Send("c", notice);
+    EXPECT_GT(first, 0);
+    EXPECT_GT(second, first);
     ASSERT_EQ(push.Scheduled().size(), 2u);
-    EXPECT_EQ(push.Scheduled()[1].body, "replaced");
-    EXPECT_TRUE(push.Cancel(2));
-    EXPECT_FALSE(push.Cancel(2));
+    EXPECT_EQ(push.Scheduled()[0].channelId, "c");
+    EXPECT_EQ(push.Scheduled()[0].fireTime.Millisecond(), 0);
+    EXPECT_EQ(push.Scheduled()[0].fireTime.Kind(), DateTimeKind::Local);
+    EXPECT_TRUE(push.Cancel(second));
+    EXPECT_FALSE(push.Cancel(second));
     push.CancelAll();
     EXPECT_TRUE(push.Scheduled().empty());
-    EXPECT_EQ(push.Journal(), (std::vector<std::string>{"Deliver", "Deliver", "RemoveAllDelivered", "SetBadge 0",
-                                                        "Schedule 1", "Schedule 2", "Schedule 1", "Cancel 2",
-                                                        "Cancel 2", "CancelAll"}));
+
+    push.Deliver({"shown", "body"});
+    push.CancelAllShown();
+    EXPECT_TRUE(push.Delivered().empty());
+    EXPECT_EQ(push.Badge(), 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"channel c", "channel c", "notice " + std::to_string(first),
+                                               "notice " + std::to_string(second), "cancel " + std::to_string(second),
+                                               "cancel " + std::to_string(second), "cancelall", "cancelshown"}));
+
+    // A reset forgets channels and observer but never hands an id out again.
+    push.Reset();
+    EXPECT_TRUE(push.Channels().empty());
+    push.RegisterChannel(channel);
+    EXPECT_GT(push.Send("c", notice), second);
+    EXPECT_EQ(heard.size(), 8u);
+    EXPECT_EQ(push.Journal(), (std::vector<std::string>{"Channel c", "Send " + std::to_string(second + 1)}));
+    push.Reset();
 }
 
 TEST(PushMessagingTest, TheEngineShutdownEmptiesIt) {

@@ -78,7 +78,8 @@ protected:
         Tamsine::TimeUtility::Update();
         if (!Engine::ColorPaletteStore::SetActivePalette("Default")) ADD_FAILURE() << "no Default palette";
         db = std::make_unique<Tamsine::SaveData::LocalDbAccessor>("ticket-screen-user");
-        tickets = std::make_unique<Tamsine::User::UserTicketModel>(push, db->NotificationDataAccessor());
+        push = std::make_unique<Tamsine::LocalPushService>(db->LocalPushCacheAccessor());
+        tickets = std::make_unique<Tamsine::User::UserTicketModel>(*push, db->NotificationDataAccessor());
         presenter = std::make_unique<Tamsine::Ticket::Presenter>(Engine::Guid::NewGuid(), layers.get(), tickets.get(),
                                                                  &master);
     }
@@ -168,8 +169,8 @@ protected:
 
     LocalZone zoneScope;
     Engine::ScopedPaths paths;
-    Tamsine::LocalPushService push;
     std::unique_ptr<Tamsine::SaveData::LocalDbAccessor> db;
+    std::unique_ptr<Tamsine::LocalPushService> push;
     std::unique_ptr<Tamsine::User::UserTicketModel> tickets;
     TestSupport::RowItemMaster master;
     std::unique_ptr<Tamsine::Ticket::Presenter> presenter;
