@@ -61,6 +61,7 @@ public:
     // For a run that starts elsewhere or talks to other servers than the record says.
     void SetDefaultSceneType(SceneType type) { defaultSceneType_ = type; }
     void SetServer(std::shared_ptr<const ServerConfiguration> server) { server_ = std::move(server); }
+    void SetPushAvailable(bool available) { pushAvailable_ = available; }
 
 private:
     std::int32_t fps_ = 60;

@@ -60,6 +60,8 @@ protected:
         server->Start();
         configuration.SetServer(std::make_shared<const Tamsine::ServerConfiguration>(
             configuration.Server()->WithDefaultAddresses("http://" + server->grpcTarget(), std::nullopt)));
+        // The push client's tokens reach the operator only with push on.
+        configuration.SetPushAvailable(true);
         Tamsine::ApplicationOperator::Options build;
         build.network.configureChannel = [this](Brivel::Net::GrpcChannelOptions& channel) {
             channel.interceptors.push_back(recorder.CreateFactory());
