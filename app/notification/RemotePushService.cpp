@@ -27,10 +27,8 @@ std::string RemotePushPlainText(const std::string& text, int maxUnits) {
 const char* RemotePushTokenFault(const std::string& token) {
     if (token.empty()) return "it is empty";
     if (token.size() > RemotePushService::MaxTokenBytes) return "it is longer than 4096 bytes";
-    if (std::any_of(token.begin(), token.end(), [](char c) {
-            return IsRemotePushControl(static_cast<unsigned char>(c));
-        }))
-        return "it holds control characters";
+    const std::u16string units = Engine::ToUtf16(token);
+    if (std::any_of(units.begin(), units.end(), IsRemotePushControl)) return "it holds control characters";
     return nullptr;
 }
 

@@ -288,7 +288,9 @@ TEST_F(PushServiceTest, AnUnsendableTokenIsIgnoredWithAWarning) {
         {"4097 bytes", longest + "k", false},
         {"a line break", "abc\ndef", false},
         {"a delete", "abc\x7F", false},
+        {"a C1 control", "abc\xC2\x85", false},
         {"4096 bytes", longest, true},
+        {"other letters", "t\xC4\x80ken", true},
     };
     for (const Case& c : cases) {
         Engine::Testing::LogCapture log;
