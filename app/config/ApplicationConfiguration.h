@@ -62,6 +62,7 @@ public:
     void SetDefaultSceneType(SceneType type) { defaultSceneType_ = type; }
     void SetServer(std::shared_ptr<const ServerConfiguration> server) { server_ = std::move(server); }
     void SetWebUrl(std::shared_ptr<const WebUrlConfiguration> webUrl) { webUrl_ = std::move(webUrl); }
+    void SetPushAvailable(bool available) { pushAvailable_ = available; }
 
 private:
     std::int32_t fps_ = 60;

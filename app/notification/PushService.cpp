@@ -1,33 +1,101 @@
 #include "app/notification/PushService.h"
 
 #include "app/system/PushAnalyticsCore.h"
+#include "engine/platform/AndroidJavaClass.h"
+#include "engine/platform/NotificationSettings.h"
+#include "engine/platform/Permission.h"
 #include "engine/platform/PushMessaging.h"
-#include "engine/tasks/Task.h"
+#include "engine/tasks/Tasks.h"
 
 namespace Tamsine {
 
+using Engine::Platform::PermissionAnswer;
+
 PushService::PushService(std::shared_ptr<PushAnalyticsCore> core, SaveData::LocalPushCacheAccessor& localPushCacheAccessor)
     : core_(std::move(core)), localPushCacheAccessor_(localPushCacheAccessor), local_(localPushCacheAccessor) {
-    if (core_) WaitForToken(alive_, core_, tokenSubject_).Forget();
+    const bool already = !IsAndroid13OrNewer() || Authorized();
+    remoteService_ = std::make_shared<RemotePushService>(core_ && core_->PushAvailable(), already);
+    subscriptions_.Add(remoteService_->MessageObservable().Subscribe(
+        [this](const RemotePushService::Notification& notification) { OnMessage(notification); }));
 }
 
-PushService::~PushService() {
-    *alive_ = false;
-    tokenSubject_.OnCompleted();
+PushService::~PushService() { Dispose(); }
+
+bool PushService::IsAndroid13OrNewer() {
+    try {
+        Engine::Platform::AndroidJavaClass version("android.os.Build$VERSION");
+        return version.GetStatic<std::int32_t>("SDK_INT") > 32;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
-Engine::Task<void> PushService::WaitForToken(std::shared_ptr<bool> alive, std::shared_ptr<PushAnalyticsCore> core,
-                                             Engine::Rx::Subject<std::string> tokenSubject) {
-    Engine::Task<bool> checking = core->CheckValidAsync();
+bool PushService::Authorized() const {
+    try {
+        if (IsAndroid13OrNewer())
+            return Engine::Platform::Permission::Instance().HasUserAuthorizedPermission(AndroidNotificationPermissionKey);
+        return Engine::Platform::NotificationSettings::Instance().AreNotificationsEnabled();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool PushService::IsAlreadyAskAuthorization() const { return !IsAndroid13OrNewer() || Authorized(); }
+
+Engine::Task<bool> PushService::RequestAuthorizationAsync() {
+    try {
+        if (!IsAndroid13OrNewer()) {
+            auto turn = Engine::Tasks::Yield();
+            co_await turn;
+            co_return true;
+        }
+        auto asking = Engine::Platform::Permission::Instance().RequestUserPermission(AndroidNotificationPermissionKey);
+        const PermissionAnswer answer = co_await asking;
+        co_return answer != PermissionAnswer::DeniedAndDontAskAgain;
+    } catch (const std::exception&) {
+        co_return false;
+    }
+}
+
+Engine::Task<void> PushService::InitializeAsync(Engine::CancellationToken token) {
+    return Initialize(alive_, core_, remoteService_, token);
+}
+
+Engine::Task<void> PushService::Initialize(std::shared_ptr<bool> alive, std::shared_ptr<PushAnalyticsCore> core,
+                                           std::shared_ptr<RemotePushService> remote, Engine::CancellationToken token) {
+    if (!core || !core->PushAvailable()) co_return;
+    auto checking = core->CheckValidAsync();
     const bool valid = co_await checking;
-    if (!*alive || !valid || !core->PushAvailable()) co_return;
-    tokenSubject.OnNext(Engine::Platform::PushMessaging::Instance().Token());
+    if (!valid || token.IsCancellationRequested() || !*alive) co_return;
+    try {
+        if (IsAndroid13OrNewer() && !Engine::Platform::Permission::Instance().HasUserAuthorizedPermission(
+                                        AndroidNotificationPermissionKey)) {
+            auto asking = Engine::Platform::PushMessaging::Instance().RequestPermissionAsync();
+            co_await asking;
+        }
+        if (token.IsCancellationRequested() || !*alive) co_return;
+        auto registering = remote->InitializeAsync();
+        co_await registering;
+    } catch (const std::exception&) {
+        // The permission and the token are asked for again at the next start.
+    }
+}
+
+void PushService::OnMessage(const RemotePushService::Notification& notification) {
+    // Shown at once, also while the app is in the foreground.
+    local_.Add(LocalPushType::Plumetta, false, {{notification.title, notification.body, Engine::TimeSpan()}});
 }
 
 void PushService::ClearDeliveredAndBadge() {
-    auto& push = Engine::Platform::PushMessaging::Instance();
-    push.RemoveAllDelivered();
-    push.SetBadge(0);
+    // The shown notices and the badge; the library's own clearing would add a log line.
+    Engine::Platform::PushMessaging::Instance().CancelAllShown();
+}
+
+void PushService::Dispose() {
+    if (!*alive_) return;
+    *alive_ = false;
+    remoteService_->Dispose();
+    subscriptions_.Dispose();
 }
 
 }  // namespace Tamsine

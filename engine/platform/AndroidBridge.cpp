@@ -19,6 +19,10 @@ std::shared_ptr<AndroidObjectImplementation> AndroidClassImplementation::NewInst
     throw AndroidJavaException("java.lang.NoSuchMethodException: <init>()");
 }
 
+AndroidValue AndroidClassImplementation::GetStatic(const std::string& field) {
+    throw AndroidJavaException("java.lang.NoSuchFieldError: " + field);
+}
+
 AndroidClassRegistration::AndroidClassRegistration(std::string className,
                                                    std::weak_ptr<AndroidClassImplementation> implementation)
     : className_(std::move(className)), implementation_(std::move(implementation)) {}

@@ -26,6 +26,9 @@ public:
     // A new instance made without constructor arguments. The default: the class has no such
     // constructor (AndroidJavaException).
     virtual std::shared_ptr<AndroidObjectImplementation> NewInstance();
+    // The value of a static field. The default: the class has no such field (AndroidJavaException
+    // "java.lang.NoSuchFieldError: <field>").
+    virtual AndroidValue GetStatic(const std::string& field);
 };
 
 // Keeps a class registered; disposing or destroying it takes the class out of the bridge again.

@@ -23,6 +23,17 @@ AndroidValue AndroidJavaClass::Call(const std::string& method, std::span<const A
     }
 }
 
+AndroidValue AndroidJavaClass::GetStaticValue(const std::string& field) {
+    if (!implementation_) throw ObjectDisposedException(className_);
+    try {
+        return implementation_->GetStatic(field);
+    } catch (const AndroidJavaException&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw AndroidJavaException(className_ + "." + field + ": " + error.what());
+    }
+}
+
 void AndroidJavaClass::Dispose() { implementation_.reset(); }
 
 void AndroidJavaClass::ThrowResultKind(const std::string& method, const AndroidValue& result,

@@ -50,6 +50,14 @@ public:
     // The untyped call the template forwards to.
     AndroidValue Call(const std::string& method, std::span<const AndroidValue> args);
 
+    // A static field, read as CallStatic reads a result:
+    //     auto level = AndroidJavaClass("android.os.Build$VERSION").GetStatic<std::int32_t>("SDK_INT");
+    template <class Result>
+    Result GetStatic(const std::string& field) {
+        return Convert<Result>(field, GetStaticValue(field));
+    }
+    AndroidValue GetStaticValue(const std::string& field);
+
     // Releases the class; later calls fail.
     void Dispose();
     bool IsDisposed() const { return !implementation_; }

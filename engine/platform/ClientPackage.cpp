@@ -38,7 +38,11 @@ ClientPackageState& PackageState() {
 ClientPackage::DependencyAnswer DependencyAnswerFromSetting() {
     ClientPackage::DependencyAnswer answer;
     const auto text = Settings::Get(ClientPackage::DependencySetting);
-    if (!text) return answer;
+    if (!text) {
+        // The short form the probes use: whether the package starts properly.
+        if (!Settings::GetBool(ClientPackage::ValidSetting).value_or(true)) answer.status = DependencyStatus::UnavailableInvalid;
+        return answer;
+    }
     if (*text == "error") {
         answer.fails = true;
         return answer;

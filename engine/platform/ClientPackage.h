@@ -42,6 +42,8 @@ private:
 class ClientPackage {
 public:
     static constexpr std::string_view DependencySetting = "ClientPackageDependencyStatus";
+    // Without DependencySetting: "PushCoreValid" false answers UnavailableInvalid.
+    static constexpr std::string_view ValidSetting = "PushCoreValid";
 
     static Task<DependencyStatus> CheckAndFixDependenciesAsync();
 

@@ -18,8 +18,14 @@ void NotificationSettings::Open(const std::string& packageName) {
     if (failure) throw AndroidJavaException(*failure);
 }
 
+bool NotificationSettings::AreNotificationsEnabled() const {
+    if (notificationsEnabled_) return *notificationsEnabled_;
+    return Settings::GetBool("NotificationsEnabled").value_or(true);
+}
+
 void NotificationSettings::Reset() {
     failure_.reset();
+    notificationsEnabled_.reset();
     openedFor_.clear();
 }
 

@@ -24,7 +24,13 @@ public:
     // Back to the settings, with an empty journal.
     void Reset();
 
+    // Whether the phone lets the app post notifications (the notification manager's
+    // areNotificationsEnabled): the setting "NotificationsEnabled", true when unset, unless set here.
+    bool AreNotificationsEnabled() const;
+    void SetNotificationsEnabled(std::optional<bool> enabled) { notificationsEnabled_ = enabled; }
+
 private:
+    std::optional<bool> notificationsEnabled_;
     std::optional<std::optional<std::string>> failure_;
     std::vector<std::string> openedFor_;
 };

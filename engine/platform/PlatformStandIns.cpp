@@ -2,6 +2,7 @@
 
 #include "engine/platform/DateTimePickerPlugin.h"
 #include "engine/platform/NativeTextPlugin.h"
+#include "engine/platform/Permission.h"
 #include "engine/platform/ShareSheetPlugin.h"
 
 namespace Engine::Platform {
@@ -13,6 +14,7 @@ PlatformStandIns::PlatformStandIns()
     registrations_.push_back(picker_->Register());
     registrations_.push_back(nativeText_->Register());
     for (auto& registration : shareSheet_->Register()) registrations_.push_back(std::move(registration));
+    registrations_.push_back(Permission::RegisterBuildVersion());
 }
 
 PlatformStandIns& PlatformStandIns::Install() {

@@ -13,7 +13,8 @@ class ShareSheetPlugin;
 
 // The plug-in stand-ins the app reaches by host class name, registered for the whole run of the
 // program (tests register their own instead): the date-time picker, the share sheet and the native
-// text plug-in that draws every native text of the screens. The services reached directly (Vibrator, Gallery,
+// text plug-in that draws every native text of the screens, and the
+// build version with the SDK level of Permission. The services reached directly (Vibrator, Gallery,
 // ...) need no registration. Main thread.
 class PlatformStandIns {
 public:

@@ -10,6 +10,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "engine/tasks/Tasks.h"
 
 namespace Engine::Platform {
 namespace {
@@ -131,6 +132,7 @@ void PushMessaging::CancelAllShown() {
 }
 
 void PushMessaging::Reset() {
+    ResetClient();
     token_.reset();
     delivered_.clear();
     badge_ = 0;
@@ -138,6 +140,82 @@ void PushMessaging::Reset() {
     channels_.clear();
     scheduled_.clear();
     observer_ = nullptr;
+}
+
+// --- The push client.
+
+namespace {
+
+// Runs the handlers added when the event began that are still added when their turn comes.
+template <class List, class Arg>
+void RaisePushClientEvent(const List& handlers, const Arg& arg) {
+    auto snapshot = handlers;
+    for (auto& entry : snapshot) {
+        const bool stillAdded =
+            std::any_of(handlers.begin(), handlers.end(), [&](const auto& h) { return h.id == entry.id; });
+        if (stillAdded) entry.handler(arg);
+    }
+}
+
+}  // namespace
+
+PushMessaging::HandlerId PushMessaging::AddTokenHandler(TokenHandler handler) {
+    ++handlersAdded_;
+    tokenHandlers_.push_back({nextHandlerId_, std::move(handler)});
+    return nextHandlerId_++;
+}
+
+PushMessaging::HandlerId PushMessaging::AddMessageHandler(MessageHandler handler) {
+    ++handlersAdded_;
+    messageHandlers_.push_back({nextHandlerId_, std::move(handler)});
+    return nextHandlerId_++;
+}
+
+bool PushMessaging::RemoveTokenHandler(HandlerId id) {
+    if (std::erase_if(tokenHandlers_, [id](const auto& h) { return h.id == id; }) == 0) return false;
+    ++handlersRemoved_;
+    return true;
+}
+
+bool PushMessaging::RemoveMessageHandler(HandlerId id) {
+    if (std::erase_if(messageHandlers_, [id](const auto& h) { return h.id == id; }) == 0) return false;
+    ++handlersRemoved_;
+    return true;
+}
+
+void PushMessaging::RaiseToken(const std::string& token) { RaisePushClientEvent(tokenHandlers_, token); }
+
+void PushMessaging::RaiseMessage(const Message& message) { RaisePushClientEvent(messageHandlers_, message); }
+
+void PushMessaging::NoteClient(std::string_view event) {
+    if (!clientObserver_) return;
+    auto observer = clientObserver_;
+    observer(event);
+}
+
+Task<std::string> PushMessaging::GetTokenAsync() {
+    journal_.emplace_back("GetToken");
+    NoteClient("gettoken");
+    co_await Tasks::NextFrame();
+    if (getTokenFailure_) throw std::runtime_error(*getTokenFailure_);
+    co_return Token();
+}
+
+Task<void> PushMessaging::RequestPermissionAsync() {
+    journal_.emplace_back("RequestPermission");
+    ++permissionRequests_;
+    NoteClient("client-permission-asked");
+    co_await Tasks::NextFrame();
+}
+
+void PushMessaging::ResetClient() {
+    tokenHandlers_.clear();
+    messageHandlers_.clear();
+    handlersAdded_ = 0;
+    handlersRemoved_ = 0;
+    getTokenFailure_.reset();
+    permissionRequests_ = 0;
+    clientObserver_ = nullptr;
 }
 
 }  // namespace Engine::Platform

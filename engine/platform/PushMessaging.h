@@ -4,9 +4,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/DateTime.h"
+#include "engine/tasks/Task.h"
 
 namespace Engine::Platform {
 
@@ -95,14 +97,66 @@ public:
     void SetCentreObserver(CentreObserver observer) { observer_ = std::move(observer); }
 
     // "Token", "Deliver", "RemoveAllDelivered", "SetBadge N", "Channel ID", "Send ID", "Cancel ID",
-    // "CancelAll", "CancelAllShown".
+    // "CancelAll", "CancelAllShown", and the push client's "GetToken", "RequestPermission".
     const std::vector<std::string>& Journal() const { return journal_; }
     void ClearJournal() { journal_.clear(); }
-    // Empty notification centre, empty journal, the token read afresh.
+    // Empty notification centre, empty journal, the token read afresh, the push client as new.
     void Reset();
+
+    // --- The push client: its token and message events, get-token and its own permission
+    // request. Handlers run in the order added; one may add or remove handlers while it runs.
+    struct Message {
+        // Messages of data only have none.
+        std::optional<Notification> notification;
+    };
+    using TokenHandler = std::function<void(const std::string&)>;
+    using MessageHandler = std::function<void(const Message&)>;
+    using HandlerId = std::uint64_t;
+
+    HandlerId AddTokenHandler(TokenHandler handler);
+    HandlerId AddMessageHandler(MessageHandler handler);
+    // False when no such handler is added.
+    bool RemoveTokenHandler(HandlerId id);
+    bool RemoveMessageHandler(HandlerId id);
+    std::size_t TokenHandlerCount() const { return tokenHandlers_.size(); }
+    std::size_t MessageHandlerCount() const { return messageHandlers_.size(); }
+    // Every add and every successful remove since the last Reset.
+    int HandlersAdded() const { return handlersAdded_; }
+    int HandlersRemoved() const { return handlersRemoved_; }
+
+    // The client reports a token, or a message that arrived while the app runs.
+    void RaiseToken(const std::string& token);
+    void RaiseMessage(const Message& message);
+
+    // Token() after a frame; a failure set with SetGetTokenFailure throws std::runtime_error.
+    Task<std::string> GetTokenAsync();
+    void SetGetTokenFailure(std::optional<std::string> message) { getTokenFailure_ = std::move(message); }
+    // The client's own notification prompt, answered in the next frame. It asks the user through
+    // the client and leaves the runtime permission of Permission as it is.
+    Task<void> RequestPermissionAsync();
+    int PermissionRequests() const { return permissionRequests_; }
+
+    // Called with "gettoken" and "client-permission-asked" as the client is asked; nothing: none.
+    void SetClientObserver(std::function<void(std::string_view)> observer) { clientObserver_ = std::move(observer); }
 
 private:
     PushMessaging();
+    void ResetClient();
+    void NoteClient(std::string_view event);
+
+    template <class Handler>
+    struct Registered {
+        HandlerId id;
+        Handler handler;
+    };
+    std::vector<Registered<TokenHandler>> tokenHandlers_;
+    std::vector<Registered<MessageHandler>> messageHandlers_;
+    HandlerId nextHandlerId_ = 1;
+    int handlersAdded_ = 0;
+    int handlersRemoved_ = 0;
+    std::optional<std::string> getTokenFailure_;
+    int permissionRequests_ = 0;
+    std::function<void(std::string_view)> clientObserver_;
 
     std::optional<std::string> token_;
     std::vector<Notification> delivered_;

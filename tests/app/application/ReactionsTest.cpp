@@ -60,6 +60,8 @@ protected:
         server->Start();
         configuration.SetServer(std::make_shared<const Tamsine::ServerConfiguration>(
             configuration.Server()->WithDefaultAddresses("http://" + server->grpcTarget(), std::nullopt)));
+        // The push client's tokens reach the operator only with push on.
+        configuration.SetPushAvailable(true);
         Tamsine::ApplicationOperator::Options build;
         build.network.configureChannel = [this](Brivel::Net::GrpcChannelOptions& channel) {
             channel.interceptors.push_back(recorder.CreateFactory());
@@ -342,6 +344,19 @@ TEST_F(ReactionsTest, ThePushTokenIsSentToTheServerOnce) {
     op->UserModel()->UpdateFcmToken("push-token-1");
     RunFor(10);
     EXPECT_EQ(server->auth().FcmTokens(), std::vector<std::string>{"push-token-1"});
+}
+
+TEST_F(ReactionsTest, EveryTokenTheClientReportsReachesTheServerOnlyWhenItChanged) {
+    OpenSession();
+    auto& client = Engine::Platform::PushMessaging::Instance();
+    ASSERT_EQ(client.TokenHandlerCount(), 1u) << "below Android 13 the handlers are on from the start";
+    client.RaiseToken("client-token-1");
+    ASSERT_TRUE(RunUntil([&] { return op->LocalData()->GetString(Tamsine::LocalSaveKey::FcmToken) == "client-token-1"; }));
+    client.RaiseToken("client-token-1");
+    client.RaiseToken("client-token-2");
+    ASSERT_TRUE(RunUntil([&] { return server->auth().FcmTokens().size() == 2; }));
+    RunFor(10);
+    EXPECT_EQ(server->auth().FcmTokens(), (std::vector<std::string>{"client-token-1", "client-token-2"}));
 }
 
 TEST_F(ReactionsTest, AnUpdateRequiredAnswerOpensTheForcedUpdateWhoseButtonReturnsToTheTitle) {

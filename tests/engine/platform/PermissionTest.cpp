@@ -11,6 +11,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TestClock.h"
+#include "engine/platform/AndroidJavaClass.h"
 #include "engine/platform/Permission.h"
 #include "tests/support/LogCapture.h"
 
@@ -151,6 +152,81 @@ TEST_F(PermissionTest, TheJournalNotesEveryRequestInMemoryAndInItsFile) {
     EXPECT_EQ(journal[0].answer, PermissionAnswer::Denied);
     EXPECT_EQ(journal[3].permission, "android.permission.CAMERA");
     EXPECT_EQ(Permission::Instance().RecordFile(), paths.persistentDataPath() / "platform" / "permissions.jsonl");
+}
+
+void WritePermissionSettings(const ScopedPaths& paths, const nlohmann::json& settings) {
+    fs::create_directories(paths.persistentDataPath());
+    std::ofstream(paths.persistentDataPath() / "settings.json") << settings.dump();
+    Settings::Reload();
+    Permission::Instance().Reset();
+}
+
+TEST_F(PermissionTest, TheNotificationPermissionStartsFromItsSettingAndTheNextAnswerCountsOnce) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> setting;
+        bool granted;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"unset", std::nullopt, false, false},
+        {"missing", "missing", false, false},
+        {"granted", "granted", true, false},
+        {"unreadable", "maybe", false, true},
+    };
+    for (const Case& c : cases) {
+        Testing::LogCapture log;
+        nlohmann::json settings = nlohmann::json::object();
+        if (c.setting) settings["NotificationPermission"] = *c.setting;
+        WritePermissionSettings(paths, settings);
+        EXPECT_EQ(Permission::Instance().HasUserAuthorizedPermission(Permission::PostNotifications), c.granted) << c.name;
+        EXPECT_EQ(log.Contains(LogType::Warning, "NotificationPermission"), c.warns) << c.name;
+    }
+
+    WritePermissionSettings(paths, nlohmann::json::object());
+    std::vector<std::string> asked;
+    Permission::Instance().SetAskedObserver([&](const std::string& name) { asked.push_back(name); });
+    Permission::Instance().SetNextAnswer(Permission::PostNotifications, PermissionAnswer::Denied);
+    const auto [denied, frames] = Request(Permission::PostNotifications);
+    EXPECT_EQ(denied, PermissionAnswer::Denied);
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(Request(Permission::PostNotifications).first, PermissionAnswer::Granted) << "the next answer was used up";
+    EXPECT_EQ(Request(Permission::Microphone).first, PermissionAnswer::Granted) << "the microphone keeps its setting";
+    EXPECT_EQ(asked, (std::vector<std::string>{Permission::PostNotifications, Permission::PostNotifications,
+                                               Permission::Microphone}));
+    Permission::Instance().SetAskedObserver(nullptr);
+
+    Permission::Instance().SetGranted(Permission::PostNotifications, false);
+    Permission::Instance().SetNextAnswer(Permission::PostNotifications, PermissionAnswer::DeniedAndDontAskAgain);
+    Request(Permission::PostNotifications);
+    Permission::Instance().SetNextAnswer(Permission::PostNotifications, PermissionAnswer::Granted);
+    const auto [forever, foreverFrames] = Request(Permission::PostNotifications);
+    EXPECT_EQ(forever, PermissionAnswer::DeniedAndDontAskAgain) << "never asked again";
+    EXPECT_EQ(foreverFrames, 0);
+}
+
+TEST_F(PermissionTest, TheSdkLevelIsTheBuildVersionFieldOnTheBridge) {
+    struct Case {
+        std::optional<std::string> setting;
+        int level;
+    };
+    const Case cases[] = {{std::nullopt, 34}, {"32", 32}, {"33", 33}, {"not a number", 34}};
+    for (const Case& c : cases) {
+        nlohmann::json settings = nlohmann::json::object();
+        if (c.setting) settings["SdkLevel"] = *c.setting;
+        WritePermissionSettings(paths, settings);
+        auto registration = Permission::RegisterBuildVersion();
+        AndroidJavaClass version("android.os.Build$VERSION");
+        EXPECT_EQ(version.GetStatic<std::int32_t>("SDK_INT"), c.level) << c.setting.value_or("(unset)");
+    }
+    auto registration = Permission::RegisterBuildVersion();
+    AndroidJavaClass version("android.os.Build$VERSION");
+    Permission::Instance().SetSdkLevel(30);
+    EXPECT_EQ(version.GetStatic<std::int32_t>("SDK_INT"), 30) << "read at each query";
+    EXPECT_THROW(version.GetStatic<std::int32_t>("RELEASE"), AndroidJavaException);
+    EXPECT_THROW(version.GetStatic<std::string>("SDK_INT"), AndroidJavaException) << "an int, not a string";
+    registration.Dispose();
+    EXPECT_THROW(AndroidJavaClass("android.os.Build$VERSION"), AndroidJavaException);
 }
 
 }  // namespace

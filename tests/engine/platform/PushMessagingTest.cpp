@@ -129,5 +129,67 @@ TEST(PushMessagingTest, TheEngineShutdownEmptiesIt) {
     EXPECT_TRUE(PushMessaging::Instance().Journal().empty());
 }
 
+TEST(PushMessagingTest, TheClientsHandlersAreCountedAndOneMayTakeAnotherOffWhileItRuns) {
+    ScopedPaths paths;
+    TestClock clock;
+    PushMessaging& push = PushMessaging::Instance();
+    push.Reset();
+    std::vector<std::string> heard;
+    PushMessaging::HandlerId second = 0;
+    const auto first = push.AddTokenHandler([&](const std::string& t) {
+        heard.push_back("first " + t);
+        push.RemoveTokenHandler(second);
+    });
+    second = push.AddTokenHandler([&](const std::string& t) { heard.push_back("second " + t); });
+    push.AddMessageHandler([&](const PushMessaging::Message& m) {
+        heard.push_back(m.notification ? "notice " + m.notification->title + "|" + m.notification->body : "data");
+    });
+    push.RaiseToken("tok");
+    push.RaiseMessage({PushMessaging::Notification{"T", "B"}});
+    push.RaiseMessage({std::nullopt});
+    EXPECT_EQ(heard, (std::vector<std::string>{"first tok", "notice T|B", "data"}));
+    EXPECT_EQ(push.HandlersAdded(), 3);
+    EXPECT_EQ(push.HandlersRemoved(), 1);
+    EXPECT_FALSE(push.RemoveTokenHandler(second)) << "already off";
+    EXPECT_TRUE(push.RemoveTokenHandler(first));
+    EXPECT_EQ(push.HandlersRemoved(), 2);
+    EXPECT_EQ(push.TokenHandlerCount(), 0u);
+    EXPECT_EQ(push.MessageHandlerCount(), 1u);
+    push.Reset();
+    EXPECT_EQ(push.MessageHandlerCount(), 0u);
+    EXPECT_EQ(push.HandlersAdded(), 0);
+}
+
+TEST(PushMessagingTest, GetTokenAndTheClientsPromptAnswerInTheNextFrameAndAreNoted) {
+    ScopedPaths paths;
+    TestClock clock;
+    PushMessaging& push = PushMessaging::Instance();
+    push.Reset();
+    std::vector<std::string> events;
+    push.SetClientObserver([&](std::string_view e) { events.emplace_back(e); });
+    ScopedPushSetting setting(PushMessaging::TokenSetting, "client-token");
+
+    auto token = push.GetTokenAsync();
+    EXPECT_FALSE(token.IsCompleted());
+    clock.Advance();
+    ASSERT_TRUE(token.IsCompleted());
+    EXPECT_EQ(token.Result(), "client-token");
+
+    auto prompt = push.RequestPermissionAsync();
+    EXPECT_FALSE(prompt.IsCompleted());
+    clock.Advance();
+    EXPECT_TRUE(prompt.IsCompleted());
+    EXPECT_EQ(push.PermissionRequests(), 1);
+
+    push.SetGetTokenFailure("SERVICE_NOT_AVAILABLE");
+    auto failing = push.GetTokenAsync();
+    clock.Advance();
+    ASSERT_TRUE(failing.IsCompleted());
+    EXPECT_THROW(failing.Result(), std::runtime_error);
+    EXPECT_EQ(events, (std::vector<std::string>{"gettoken", "client-permission-asked", "gettoken"}));
+    EXPECT_EQ(push.Journal(), (std::vector<std::string>{"GetToken", "Token", "RequestPermission", "GetToken"}));
+    push.Reset();
+}
+
 }  // namespace
 }  // namespace Engine::Platform::PushMessagingTests

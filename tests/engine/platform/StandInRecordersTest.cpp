@@ -153,5 +153,40 @@ TEST_F(StandInRecordersTest, TheDependencySettingNamesAStatusOrAnError) {
     Settings::Reload();
 }
 
+TEST_F(StandInRecordersTest, TheValidSettingFailsThePackageOnlyWithoutAStatus) {
+    struct Case {
+        const char* valid;
+        const char* status;
+        DependencyStatus expected;
+    };
+    const Case cases[] = {{nullptr, nullptr, DependencyStatus::Available},
+                          {"true", nullptr, DependencyStatus::Available},
+                          {"false", nullptr, DependencyStatus::UnavailableInvalid},
+                          {"false", "0", DependencyStatus::Available}};
+    const std::string validVariable = Settings::EnvironmentName(ClientPackage::ValidSetting);
+    const std::string statusVariable = Settings::EnvironmentName(ClientPackage::DependencySetting);
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.valid ? c.valid : "(unset)") + "/" + (c.status ? c.status : "(unset)");
+        if (c.valid) {
+            setenv(validVariable.c_str(), c.valid, 1);
+        } else {
+            unsetenv(validVariable.c_str());
+        }
+        if (c.status) {
+            setenv(statusVariable.c_str(), c.status, 1);
+        } else {
+            unsetenv(statusVariable.c_str());
+        }
+        Settings::Reload();
+        auto check = ClientPackage::CheckAndFixDependenciesAsync();
+        clock.Advance();
+        ASSERT_TRUE(check.IsCompleted()) << name;
+        EXPECT_EQ(check.Result(), c.expected) << name;
+    }
+    unsetenv(validVariable.c_str());
+    unsetenv(statusVariable.c_str());
+    Settings::Reload();
+}
+
 }  // namespace
 }  // namespace Engine::Platform
