@@ -62,7 +62,7 @@ private:
 
     std::shared_ptr<PushAnalyticsCore> core_;
     // The cache the local pushes are kept in, handed to the local push service.
-    [[maybe_unused]] SaveData::LocalPushCacheAccessor& localPushCacheAccessor_;
+    SaveData::LocalPushCacheAccessor& localPushCacheAccessor_;
     std::shared_ptr<RemotePushService> remoteService_;
     Engine::CompositeDisposable subscriptions_;
     LocalPushService local_;

@@ -23,11 +23,12 @@ def expect(condition, what, lines=None):
         fail(what + ("" if lines is None else "\n  output:\n    " + "\n    ".join(lines[:80])))
 
 
-def run(probe, script, arguments=(), seed=SEED, data=None):
-    """(exit code, stdout lines, stderr) of a run on `script`; `data` keeps the app's store there."""
+def run(probe, script, arguments=(), seed=SEED, data=None, settings=None):
+    """(exit code, stdout lines, stderr) of a run on `script`; `data` keeps the app's store there,
+    `settings` are more environment variables."""
     with tempfile.TemporaryDirectory() as folder:
         environment = dict(os.environ, PLUMETTA_DATA=str(data or Path(folder) / "data"),
-                           PLUMETTA_CACHE=str(Path(folder) / "cache"))
+                           PLUMETTA_CACHE=str(Path(folder) / "cache"), **(settings or {}))
         done = subprocess.run([probe, "--seed", str(seed), *arguments], input=script, cwd=folder, env=environment,
                               timeout=300, capture_output=True, text=True)
     return done.returncode, done.stdout.splitlines(), done.stderr

@@ -72,6 +72,7 @@
 #include "tools/engageprobe/AccountCommands.h"
 #include "tools/engageprobe/ActivityCommands.h"
 #include "tools/engageprobe/ProbeContext.h"
+#include "tools/engageprobe/PushCommands.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ constexpr const char* UsageTail =
 
 std::string Usage() {
     return std::string(UsageHead) + EngageProbe::AccountCommands::Usage() + EngageProbe::ActivityCommands::Usage() +
-           UsageTail;
+           EngageProbe::PushCommands::Usage() + UsageTail;
 }
 
 struct Arguments {
@@ -190,6 +191,13 @@ public:
             std::vector<Tamsine::WebUrlConfiguration::Item>{
                 {Tamsine::WebUrlPage::TermsOfService, server->httpBaseUrl() + "/web/terms"},
                 {Tamsine::WebUrlPage::PrivacyPolicy, server->httpBaseUrl() + "/web/privacy"}}));
+        // The push switch of the configuration is a setting of the run, as the stand-ins' are.
+        configuration.SetPushAvailable(Engine::Settings::GetBool("PushAvailable").value_or(true));
+        // Listening before the operator builds the push service: the sign-in registers cached notices.
+        pushEvents = std::make_unique<EngageProbe::PushEvents>([this](const std::string& line) {
+            if (tracing) Print(line);
+            else std::cout << line << '\n';
+        });
         app = Tools::StartApplication(root, configuration, unaryCalls);
         if (!links.empty())
             Tools::LinkSeededAccount(*app, *server, links.front(), [this](const auto& done) { pump.Until(done); });
@@ -200,6 +208,7 @@ public:
                                           [this](const std::function<bool()>& done) { pump.Until(done); }};
         activity = std::make_unique<EngageProbe::ActivityCommands>(context);
         account = std::make_unique<EngageProbe::AccountCommands>(context);
+        push = std::make_unique<EngageProbe::PushCommands>(context);
         // The title scene takes the splash away before any screen a script reaches.
         pump.Settle();
         app->Layer()->ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
@@ -209,11 +218,14 @@ public:
         dialogsSeen.clear();
         for (const auto& open : Tamsine::DialogTrace::OpenDialogs(*app->Layer())) dialogsSeen.insert(open.dialog->GetInstanceID());
         tracing = true;
+        pushEvents->Trace();
         pump.Settle();
     }
 
     ~Probe() {
         tracing = false;
+        pushEvents.reset();
+        push.reset();
         account.reset();
         activity.reset();
         subscriptions.Dispose();
@@ -222,7 +234,7 @@ public:
         server->Shutdown();
     }
 
-    void Run(const EngageProbe::Words& words, const std::string&) {
+    void Run(const EngageProbe::Words& words, const std::string& line) {
         const std::string& command = words[0];
         const auto argumentsAre = [&](std::size_t count) {
             if (words.size() != count + 1) throw BadLine{Tools::ArgumentCountMessage(command, count)};
@@ -247,6 +259,10 @@ public:
             account->Run(words);
         } else if (command == "idp") {
             account->RunIdp(words);
+        } else if (command == "push") {
+            push->RunPush(words, line);
+        } else if (command == "local") {
+            push->RunLocal(words, line);
         } else {
             throw BadLine{"not a command: " + command + " (see --help)"};
         }
@@ -439,6 +455,8 @@ private:
     std::unique_ptr<Tamsine::ApplicationOperator> app;
     std::unique_ptr<EngageProbe::ActivityCommands> activity;
     std::unique_ptr<EngageProbe::AccountCommands> account;
+    std::unique_ptr<EngageProbe::PushEvents> pushEvents;
+    std::unique_ptr<EngageProbe::PushCommands> push;
     Engine::CompositeDisposable subscriptions;
     std::size_t callsSeen = 0;
     static constexpr int RequestWaitFrames = 120;

@@ -189,7 +189,7 @@ TEST_F(PushServiceTest, TheHandlersGoOnOnceOverTwoInitialisationsSoOneMessageIsO
     ASSERT_EQ(scheduled.size(), 1u);
     EXPECT_EQ(scheduled[0].title, "Sale");
     EXPECT_EQ(scheduled[0].body, "Everything half price");
-    EXPECT_EQ(scheduled[0].channelId, LocalPushService::ChannelId(LocalPushType::Plumetta));
+    EXPECT_EQ(scheduled[0].channelId, LocalPushService::ChannelDataDict().at(LocalPushType::Plumetta).ChannelId);
     EXPECT_LE((scheduled[0].fireTime - before).TotalSeconds(), 1.0) << "shown at once";
 
     PushMessaging::Instance().RaiseToken("later-token");
