@@ -106,7 +106,7 @@ public:
     void CatchUp() {
         const auto& journal = Engine::Platform::PushMessaging::Instance().Journal();
         for (; journalSeen < journal.size(); ++journalSeen)
-            if (journal[journalSeen] == "RemoveAllDelivered") Emit("badge-clear");
+            if (journal[journalSeen] == "CancelAllShown") Emit("badge-clear");
         const auto& opened = Engine::Platform::Browser::Instance().Opened();
         for (; urlsSeen < opened.size(); ++urlsSeen) Emit("url " + opened[urlsSeen]);
         if (!server_) return;

@@ -103,7 +103,7 @@ protected:
     std::size_t WakeupCalls() { return server->rpcScript().CallsOf(WakeupPath).size(); }
     bool BadgeCleared() {
         for (const auto& entry : Engine::Platform::PushMessaging::Instance().Journal())
-            if (entry == "RemoveAllDelivered") return true;
+            if (entry == "CancelAllShown") return true;
         return false;
     }
 
