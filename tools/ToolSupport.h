@@ -84,6 +84,22 @@ inline std::optional<double> ScriptNumber(const std::string& text, double larges
     }
 }
 
+// The text after the first `count` words of a script line, without the spaces around it; none
+// when nothing is left.
+inline std::optional<std::string> TextAfterWords(const std::string& line, std::size_t count) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    std::size_t at = 0;
+    for (std::size_t word = 0; word < count; ++word) {
+        while (at < line.size() && space(line[at])) ++at;
+        while (at < line.size() && !space(line[at])) ++at;
+    }
+    while (at < line.size() && space(line[at])) ++at;
+    std::size_t end = line.size();
+    while (end > at && space(line[end - 1])) --end;
+    if (at >= end) return std::nullopt;
+    return line.substr(at, end - at);
+}
+
 // What a script command given the wrong number of arguments is told.
 inline std::string ArgumentCountMessage(const std::string& command, std::size_t count) {
     return command + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") + " (see --help)";

@@ -37,6 +37,7 @@
 #include "tools/chatprobe/Talk.h"
 #include "tools/chatprobe/RoomLines.h"
 #include "tools/chatprobe/ScriptWords.h"
+#include "tools/ToolSupport.h"
 
 namespace ChatProbe {
 
@@ -235,18 +236,9 @@ std::optional<int> ChatScene::Command(const std::vector<std::string>& words) {
 }
 
 std::string ChatScene::RestOfLine(std::size_t count) const {
-    const std::string& line = harness.Line();
-    std::size_t at = 0;
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    for (std::size_t word = 0; word < count; ++word) {
-        while (at < line.size() && space(line[at])) ++at;
-        while (at < line.size() && !space(line[at])) ++at;
-    }
-    while (at < line.size() && space(line[at])) ++at;
-    std::size_t end = line.size();
-    while (end > at && space(line[end - 1])) --end;
-    if (at >= end) Malformed("a text is missing");
-    return line.substr(at, end - at);
+    const auto text = Tools::TextAfterWords(harness.Line(), count);
+    if (!text) Malformed("a text is missing");
+    return *text;
 }
 
 // --- client

@@ -61,21 +61,6 @@ std::string PushCentreLine(const PushMessaging::CentreEvent& event) {
     return "?";
 }
 
-// The text after the first `count` words of the line, trimmed; none when there is none.
-std::optional<std::string> PushTextAfterWords(const std::string& line, std::size_t count) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    std::size_t at = 0;
-    for (std::size_t word = 0; word < count; ++word) {
-        while (at < line.size() && space(line[at])) ++at;
-        while (at < line.size() && !space(line[at])) ++at;
-    }
-    while (at < line.size() && space(line[at])) ++at;
-    std::size_t end = line.size();
-    while (end > at && space(line[end - 1])) --end;
-    if (at >= end) return std::nullopt;
-    return line.substr(at, end - at);
-}
-
 // `[[title, message, seconds], ...]` as the service's notices.
 std::vector<Tamsine::LocalPushService::LocalPushData> PushNoticesOf(const std::string& text) {
     const std::string form = "local takes a JSON array of [title, message, seconds]";
@@ -183,7 +168,7 @@ void PushCommands::RunPush(const Words& words, const std::string& line) {
         Engine::Task<void> initializing = push.InitializeAsync(Engine::CancellationToken::None());
         context.until([&] { return initializing.IsCompleted(); });
     } else if (sub == "message") {
-        const auto text = PushTextAfterWords(line, 2);
+        const auto text = Tools::TextAfterWords(line, 2);
         const auto bar = text ? text->find('|') : std::string::npos;
         if (bar == std::string::npos) throw BadLine{"push message takes TITLE|BODY"};
         PushMessaging::Message message;
@@ -193,7 +178,7 @@ void PushCommands::RunPush(const Words& words, const std::string& line) {
         noMore();
         PushMessaging::Instance().RaiseMessage(PushMessaging::Message{});
     } else if (sub == "tokenevent") {
-        const auto text = PushTextAfterWords(line, 2);
+        const auto text = Tools::TextAfterWords(line, 2);
         if (!text) throw BadLine{"push tokenevent takes a token"};
         PushMessaging::Instance().RaiseToken(*text);
     } else if (sub == "focus") {
@@ -215,7 +200,7 @@ void PushCommands::RunLocal(const Words& words, const std::string& line) {
         const auto type = Engine::Enums::Parse<Tamsine::LocalPushType>(words[2]);
         if (!type) throw BadLine{"local " + sub + " takes a LocalPushType member: " + words[2]};
         if (words[3] != "true" && words[3] != "false") throw BadLine{"local " + sub + " takes CLEAR true|false: " + words[3]};
-        const auto notices = PushNoticesOf(*PushTextAfterWords(line, 4));
+        const auto notices = PushNoticesOf(*Tools::TextAfterWords(line, 4));
         if (sub == "add") local.Add(*type, words[3] == "true", notices);
         else local.AddAndCache(*type, words[3] == "true", notices);
     } else if (sub == "clearall" || sub == "rereg" || sub == "cache") {
