@@ -121,10 +121,10 @@ TEST_F(RpcClientsTest, EveryRpcGoesToItsOwnMethodAndIsNamedByItsClient) {
     for (const auto& call : calls) {
         SCOPED_TRACE(call.path);
         EXPECT_EQ(paths.count(call.path), 1u);
-        // Only the sandbox's Echo, the token renewal and the master data (which needs no token)
-        // answer; every other RPC has no handler yet or refuses a caller without a token.
+        // Only the sandbox's Echo, the token renewal, the master data and the health check (which
+        // need no token) answer; every other RPC has no handler yet or refuses a caller without a token.
         const bool answers = call.path == "/pb.SandboxService/Echo" || call.path == "/pb.AuthService/RefreshAccessToken" ||
-                             call.path == "/pb.MasterService/GetMaster";
+                             call.path == "/pb.MasterService/GetMaster" || call.path == "/pb.SystemService/HealthCheck";
         EXPECT_EQ(call.answer(), answers ? "ok" : call.rpcName);
     }
 }
