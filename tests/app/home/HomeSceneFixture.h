@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -114,6 +115,11 @@ protected:
                 if (seenToasts.insert(toast->GetInstanceID()).second)
                     toasts.push_back(toast->messageText ? toast->messageText->text() : std::string());
         }
+    }
+    // Frames until done() holds, at most `frames`; false when it never did.
+    bool RunUntilDone(const std::function<bool()>& done, int frames = 600) {
+        for (int i = 0; i < frames && !done(); ++i) Run(1);
+        return done();
     }
     // The notification screen open beneath: the screens its rows open refresh its list as they close.
     void OpenNotices(HomeScene& home) {

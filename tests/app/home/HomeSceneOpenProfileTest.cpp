@@ -93,12 +93,12 @@ TEST_F(HomeSceneOpenProfileTest, AnyProfileClosesTheNewsPopUpButOnlyTheOwnTellsT
         pb::NewsInfo news;
         news.set_id("n1");
         notices->OpenNewsDetail(news).Forget();
-        Run(20);
-        ASSERT_TRUE(notices->IsNewsPopUpOpen());
+        ASSERT_TRUE(RunUntilDone([&] { return notices->IsNewsPopUpOpen(); }));
 
         home.OpenProfile(mid);
-        Run(20);
         Tamsine::Profile::ProfilePostThumbPresenter* profile = home.ProfilePresenter();
+        // The pop-up's close plays out over frames, slower under load.
+        RunUntilDone([&] { return profile->HasProfileView() && !notices->IsNewsPopUpOpen() && !opened.empty(); });
         ASSERT_TRUE(profile->HasProfileView());
         EXPECT_EQ(profile->ProfileModel().CurrentMid(), mid);
         EXPECT_FALSE(notices->IsNewsPopUpOpen());
