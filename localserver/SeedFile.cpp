@@ -420,7 +420,7 @@ void ApplyTiesOfSeed(Server& server, const std::vector<TiesOfSeed>& ties) {
 TiesOfSeed SeedOneAccount(Server& server, const Json& entry, const std::string& where, std::vector<SeedLink>* links) {
     OnlyMembersOfSeed(entry, where,
                       {"uid", "signin", "items", "following", "fanclubs", "fanclub", "favorites", "tag_history",
-                       "tag_recommend", "tag_campaign", "blocked", "recommend", "link"});
+                       "tag_recommend", "tag_campaign", "blocked", "recommend", "link", "news_read"});
     if (!entry.contains("uid")) FailSeed(where, "has no uid");
     const auto uid = IdOfSeed(entry["uid"], where + ".uid");
     if (entry.contains("link")) {
@@ -444,6 +444,11 @@ TiesOfSeed SeedOneAccount(Server& server, const Json& entry, const std::string& 
     auto ties = TiesOfEntry(entry, where, "following", server.clock().NowUnixMilliseconds());
     ties.blocked = BlocksOfSeed(entry, where);
     const auto favorites = IdsOfSeed(entry, "favorites", where);
+    // The news is seeded before the accounts.
+    const auto newsRead = IdsOfSeed(entry, "news_read", where);
+    for (std::size_t i = 0; i < newsRead.size(); ++i)
+        if (!server.news().HasNews(newsRead[i]))
+            FailSeed(where + ".news_read[" + std::to_string(i) + "]", "is no notice of the seed's news");
     std::vector<std::string> joined;
     if (entry.contains("fanclubs")) {
         const auto& fanclubs = entry["fanclubs"];
@@ -461,6 +466,7 @@ TiesOfSeed SeedOneAccount(Server& server, const Json& entry, const std::string& 
     auto& social = server.social();
     for (const auto& mid : joined) social.SetFanclubStatus(uid, mid, JoinedStatusOfSeed);
     social.SetWishes(uid, std::move(wishes));
+    for (const auto& newsId : newsRead) social.RecordReadNews(uid, newsId);
     constexpr int favoriteTaken = 1;
     for (std::size_t i = 0; i < favorites.size(); ++i)
         if (social.Favorite(uid, favorites[i]) != favoriteTaken)

@@ -18,7 +18,7 @@ class Server;
 // 1, a mid named once per club), `blocked` (its blocks: entries
 // `mid`, `id` — the record's name, once per account — and `time`, Unix ms from 0; applied after
 // the follows, whose ties between the two they end), `favorites` (post
-// ids, oldest favourite first), and for the tag picker `tag_history` and `tag_recommend` (ids of
+// ids, oldest favourite first), `news_read` (ids of `news` the account has read), and for the tag picker `tag_history` and `tag_recommend` (ids of
 // `hashtags`, in order) and `tag_campaign` (one id of `hashtags`); an id no entry has is refused),
 // `recommend` (the users UserService.GetRecommendUserList answers it: `indirect` and `direct`, mids
 // in order; those naming no user when asked are left out then),

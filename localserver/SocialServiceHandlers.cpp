@@ -352,11 +352,37 @@ grpc::Status ReportServiceHandler::report(grpc::ServerContext* context, const pb
     return grpc::Status::OK;
 }
 
+grpc::Status NewsServiceHandler::GetNewsList(grpc::ServerContext* context, const pb::GetNewsListRequest* request,
+                                             pb::GetNewsListResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    // For pages the store would never make (notices with has_next, a count apart from the list).
+    if (const auto forced = context_.script.TakeForcedReply("/pb.NewsService/GetNewsList")) {
+        if (forced->GetDescriptor() != response->GetDescriptor())
+            return {grpc::StatusCode::INTERNAL, "the forced reply is no GetNewsListResponse"};
+        response->CopyFrom(*forced);
+        return grpc::Status::OK;
+    }
+    *response = context_.news->NewsPage(request->offset_id(), context_.clock.NowUnixMilliseconds(),
+                                        context_.social->ReadNews(auth.token->subject));
+    return grpc::Status::OK;
+}
+
 grpc::Status NewsServiceHandler::ReadNews(grpc::ServerContext* context, const pb::ReadNewsRequest* request,
                                           pb::ReadNewsResponse* response) {
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (const auto forced = context_.script.TakeForcedResult("/pb.NewsService/ReadNews")) {
+        response->set_result(static_cast<pb::ReadNewsResponse::ResultType>(*forced));
+        return grpc::Status::OK;
+    }
+    // Only a notice published now can be read.
+    if (!context_.news->PublishedNews(request->news_id(), context_.clock.NowUnixMilliseconds())) {
+        response->set_result(pb::ReadNewsResponse::NOT_FOUND);
+        return grpc::Status::OK;
+    }
     context_.social->RecordReadNews(auth.token->subject, request->news_id());
     response->set_result(pb::ReadNewsResponse::SUCCESS);
     return grpc::Status::OK;

@@ -173,7 +173,9 @@ private:
     ServiceContext& context_;
 };
 
-// pb.NewsService: ReadNews records the notice as read by the caller and answers SUCCESS;
+// pb.NewsService: GetNewsList pages the published notices (the page after offset_id; is_read and
+// unread_count for the caller); ReadNews records a published notice as read by the caller and
+// answers SUCCESS, NOT_FOUND for any other id (both honour the script's forced reply and result);
 // GetNewsDetail answers a notice of the news store while it is published on the server clock
 // (is_read for the caller), NOT_FOUND otherwise; GetSchedule lists the schedules published now.
 // Needs a valid access token; the other RPCs answer UNIMPLEMENTED.
@@ -181,6 +183,8 @@ class NewsServiceHandler final : public pb::NewsService::Service {
 public:
     explicit NewsServiceHandler(ServiceContext& context) : context_(context) {}
 
+    grpc::Status GetNewsList(grpc::ServerContext* context, const pb::GetNewsListRequest* request,
+                             pb::GetNewsListResponse* response) override;
     grpc::Status ReadNews(grpc::ServerContext* context, const pb::ReadNewsRequest* request,
                           pb::ReadNewsResponse* response) override;
     grpc::Status GetNewsDetail(grpc::ServerContext* context, const pb::GetNewsDetailRequest* request,

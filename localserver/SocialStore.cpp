@@ -243,7 +243,8 @@ bool SocialStore::TakeReport(const std::string& uid, std::int64_t day) {
 
 void SocialStore::RecordReadNews(const std::string& uid, const std::string& newsId) {
     std::lock_guard lock(mutex_);
-    accounts_[uid].readNews.push_back(newsId);
+    auto& read = accounts_[uid].readNews;
+    if (std::find(read.begin(), read.end(), newsId) == read.end()) read.push_back(newsId);
 }
 
 bool SocialStore::HoldsBlockOf(const Account& account, const std::string& mid) {

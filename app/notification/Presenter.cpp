@@ -122,7 +122,7 @@ Engine::Task<UI::News::NewsPopUpView*> Presenter::OpenNewsDetailCore(Presenter* 
     }
     self->newsPopUpView = Engine::ObjectRef<UI::News::NewsPopUpView>(view);
     self->newsPopUpNewsId = info.id();
-    auto item = std::make_shared<NewsInfoModel>(info, info.comment_count());
+    auto item = std::make_shared<NewsInfoModel>(info);
     Engine::ObjectRef<UI::News::NewsPopUpView> viewRef(view);
     self->newsPopUpDisposables.Add(view->ClosingObservable().Subscribe([self, alive, viewRef](bool closing) {
         if (closing && *alive && self->newsPopUpView.Get() == viewRef.Get()) self->ForgetNewsPopUp();

@@ -1,7 +1,7 @@
 // localserver: the loopback game, content and object-store servers for development and tests.
 //   localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]...
 //               [--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR]
-//               [--seed-guest UID]... [--seed FILE] [--activity-page N] [--shops FILE] [--trades FILE] [--idp-secret-file FILE] [--signup-limit N]
+//               [--seed-guest UID]... [--seed FILE] [--activity-page N] [--news-page N] [--shops FILE] [--trades FILE] [--idp-secret-file FILE] [--signup-limit N]
 //               [--refresh-lifetime S] [--token-lifetime S] [--service-closed]
 //               [--min-client-version V] [--demo-posts] [--log]
 // Prints "grpc=127.0.0.1:P http=127.0.0.1:Q" once both sides listen, then serves until SIGINT or
@@ -18,7 +18,8 @@
 // address, the other two without one). --seed FILE seeds accounts with their sign-in answers,
 // items, follows, fan clubs and favourites, the users and posts that exist, the feeds and the
 // limits from a JSON file (see SeedFile.h); --activity-page N is the number of activities of a
-// GetNotifyList page (from 1, default 20); --shops FILE adds the shops of a shops file (see
+// GetNotifyList page (from 1, default 20); --news-page N the number of notices of a GetNewsList
+// page (from 1, default 10); --shops FILE adds the shops of a shops file (see
 // ShopFile.h) after the seed's, with the page size of the closed-shop list; --trades FILE sets the trade rules,
 // fees, listings and histories TradeService works on (see TradeFile.h). Provider ID tokens are checked with the identity
 // stand-ins' key: the first line of --idp-secret-file, else the environment's PLUMETTA_IDPSECRET
@@ -51,6 +52,7 @@
 
 #include "localserver/ActivityStore.h"
 #include "localserver/DemoPosts.h"
+#include "localserver/NewsStore.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
 #include "localserver/ShopStore.h"
@@ -61,7 +63,7 @@ namespace {
 constexpr const char* usage =
     "usage: localserver [--port P] [--http-port Q] [--static DIR] [--fail PATH=STATUS[xN]]... "
     "[--delay PATH=SECONDS]... [--presign-base URL] [--test-token T] [--master DIR] [--seed-guest UID]... [--seed FILE] "
-    "[--activity-page N] [--shops FILE] [--trades FILE] [--idp-secret-file FILE] [--signup-limit N] [--refresh-lifetime S] [--token-lifetime S] [--service-closed] "
+    "[--activity-page N] [--news-page N] [--shops FILE] [--trades FILE] [--idp-secret-file FILE] [--signup-limit N] [--refresh-lifetime S] [--token-lifetime S] [--service-closed] "
     "[--min-client-version V] [--demo-posts] [--log]";
 
 std::optional<int> ParseWholeNumber(std::string_view text, int most) {
@@ -94,6 +96,7 @@ struct Arguments {
     std::string shopsFile;
     std::string tradesFile;
     int activityPage = 0;  // 0: the store's default
+    int newsPage = 0;      // 0: the store's default
     std::string idpSecretFile;
     bool log = false;
     bool demoPosts = false;
@@ -233,7 +236,7 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
             continue;
         }
         if (name != "--port" && name != "--http-port" && name != "--static" && name != "--fail" && name != "--delay" &&
-            name != "--presign-base" && name != "--test-token" && name != "--master" && name != "--seed-guest" && name != "--seed" && name != "--shops" && name != "--trades" && name != "--activity-page" &&
+            name != "--presign-base" && name != "--test-token" && name != "--master" && name != "--seed-guest" && name != "--seed" && name != "--shops" && name != "--trades" && name != "--activity-page" && name != "--news-page" &&
             name != "--idp-secret-file" && name != "--signup-limit" && name != "--refresh-lifetime" &&
             name != "--token-lifetime" && name != "--min-client-version") {
             problem = "unknown option " + std::string(name);
@@ -268,6 +271,10 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& prob
             auto size = ParseWholeNumber(value, 1000000);
             understood = size.has_value() && *size > 0;
             if (understood) parsed.activityPage = *size;
+        } else if (name == "--news-page") {
+            auto size = ParseWholeNumber(value, 1000000);
+            understood = size.has_value() && *size > 0;
+            if (understood) parsed.newsPage = *size;
         } else if (name == "--trades") {
             understood = !value.empty();
             parsed.tradesFile = std::string(value);
@@ -372,6 +379,7 @@ int main(int argc, char** argv) {
                 if (!server.SeedGuest(uid)) throw std::runtime_error("the guest uid " + uid + " is taken");
             if (!arguments->seedFile.empty()) LocalServer::ApplySeedFile(server, arguments->seedFile);
             if (arguments->activityPage > 0) server.activities().SetPageSize(arguments->activityPage);
+            if (arguments->newsPage > 0) server.news().SetPageSize(arguments->newsPage);
             if (!arguments->shopsFile.empty())
                 LocalServer::ShopStore::InstallFile(server.shops(), server.posts(), arguments->shopsFile);
             if (!arguments->tradesFile.empty()) LocalServer::TradeStore::InstallFile(server.trades(), arguments->tradesFile);

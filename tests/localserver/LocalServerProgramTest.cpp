@@ -21,6 +21,7 @@
 #include "engine/platform/token/IdentityToken.h"
 #include "proto/activity_notify.grpc.pb.h"
 #include "proto/auth.grpc.pb.h"
+#include "proto/news.grpc.pb.h"
 #include "proto/sandbox.grpc.pb.h"
 #include "proto/shop.grpc.pb.h"
 #include "proto/user.grpc.pb.h"
@@ -329,6 +330,31 @@ TEST(LocalServerProgramTest, PagesTheSeededActivityListByTheActivityPageSize) {
     fs::remove(seedFile);
 }
 
+TEST(LocalServerProgramTest, PagesTheSeededNewsByTheNewsPageSize) {
+    const fs::path seedFile = fs::temp_directory_path() / ("localserver-news-" + std::to_string(getpid()) + ".json");
+    std::ofstream(seedFile) << R"({"news": [{"id": "n1"}, {"id": "n2"}, {"id": "n3"}],
+        "accounts": [{"uid": "reader", "news_read": ["n3"]}]})";
+    Program program({"--seed", seedFile.string(), "--news-page", "2"});
+    ASSERT_TRUE(program.started());
+    const auto [channel, token] = SignedInGuestOf(program, "reader");
+    ASSERT_FALSE(token.empty());
+    auto stub = pb::NewsService::NewStub(channel);
+    pb::GetNewsListResponse first, second;
+    ASSERT_TRUE(stub->GetNewsList(LocalServerTesting::CallContext(token).get(), {}, &first).ok());
+    ASSERT_EQ(first.news_list_size(), 2);
+    EXPECT_TRUE(first.has_next());
+    EXPECT_EQ(first.unread_count(), 2);
+    pb::GetNewsListRequest next;
+    next.set_offset_id("n2");
+    ASSERT_TRUE(stub->GetNewsList(LocalServerTesting::CallContext(token).get(), next, &second).ok());
+    ASSERT_EQ(second.news_list_size(), 1);
+    EXPECT_EQ(second.news_list(0).id(), "n3");
+    EXPECT_TRUE(second.news_list(0).is_read());
+    EXPECT_FALSE(second.has_next());
+    EXPECT_EQ(program.StopWith(SIGTERM), 0);
+    fs::remove(seedFile);
+}
+
 TEST(LocalServerProgramTest, TheLogTellsTheDeletedAccountAndItsReasonCodeButNotItsText) {
     Program program({"--seed-guest", "leaving", "--log"});
     ASSERT_TRUE(program.started());
@@ -355,7 +381,8 @@ TEST(LocalServerProgramTest, BadArgumentsExitWithUsage) {
              {"--port"}, {"--port", "x"}, {"--port", "70000"}, {"--unknown", "1"}, {"--seed-guest"},
              {"--seed-guest", "has space"}, {"--seed"}, {"--signup-limit", "-1"}, {"--token-lifetime", "0"},
              {"--refresh-lifetime", "1.5"}, {"--min-client-version", "1..2"}, {"--min-client-version", "v1"},
-             {"--service-closed", "--bogus"}, {"--activity-page", "0"}, {"--activity-page", "x"}}) {
+             {"--service-closed", "--bogus"}, {"--activity-page", "0"}, {"--activity-page", "x"},
+             {"--news-page", "0"}, {"--news-page", "x"}}) {
         Program program(arguments);
         ASSERT_TRUE(program.started());
         EXPECT_EQ(program.Wait(), 2);

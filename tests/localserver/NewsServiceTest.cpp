@@ -12,6 +12,7 @@
 #include "localserver/NewsStore.h"
 #include "localserver/SeedFile.h"
 #include "localserver/Server.h"
+#include "localserver/SocialStore.h"
 #include "proto/auth.grpc.pb.h"
 #include "proto/news.grpc.pb.h"
 
@@ -72,6 +73,27 @@ protected:
         if (status) *status = got; else EXPECT_TRUE(got.ok()) << got.error_message();
         return reply;
     }
+    pb::GetNewsListResponse Page(const std::string& token, const std::string& offsetId) {
+        pb::GetNewsListRequest request;
+        request.set_offset_id(offsetId);
+        pb::GetNewsListResponse reply;
+        const auto got = news->GetNewsList(CallContext(token).get(), request, &reply);
+        EXPECT_TRUE(got.ok()) << got.error_message();
+        return reply;
+    }
+    // The page's ids, "+" after each the caller has read.
+    static std::vector<std::string> IdsOfPage(const pb::GetNewsListResponse& page) {
+        std::vector<std::string> ids;
+        for (const auto& info : page.news_list()) ids.push_back(info.id() + (info.is_read() ? "+" : ""));
+        return ids;
+    }
+    pb::ReadNewsResponse::ResultType Read(const std::string& token, const std::string& id) {
+        pb::ReadNewsRequest request;
+        request.set_news_id(id);
+        pb::ReadNewsResponse reply;
+        EXPECT_TRUE(news->ReadNews(CallContext(token).get(), request, &reply).ok());
+        return reply.result();
+    }
     std::vector<std::string> ScheduleIds(const std::string& token) {
         pb::GetScheduleResponse reply;
         EXPECT_TRUE(news->GetSchedule(CallContext(token).get(), google::protobuf::Empty(), &reply).ok());
@@ -125,6 +147,75 @@ TEST_F(NewsServiceTest, DetailTellsEachCallerWhetherItReadTheNotice) {
     EXPECT_FALSE(Detail(b, "plain").news_info().is_read());
 }
 
+TEST_F(NewsServiceTest, TheListPagesThePublishedNoticesWithEachCallersReadMarks) {
+    server->news().SetPageSize(2);
+    const auto a = TokenOf("guest-a");
+    const auto b = TokenOf("guest-b");
+    ASSERT_EQ(Read(a, "plain"), pb::ReadNewsResponse::SUCCESS);
+    ASSERT_EQ(Read(a, "plain"), pb::ReadNewsResponse::SUCCESS) << "a second read of one notice";
+
+    const auto first = Page(a, "");
+    EXPECT_EQ(IdsOfPage(first), (std::vector<std::string>{"f1", "plain+"})) << "the expired one is left out";
+    EXPECT_TRUE(first.has_next());
+    EXPECT_EQ(first.unread_count(), 2) << "counted over every page, once per notice";
+    const auto second = Page(a, "plain");
+    EXPECT_EQ(IdsOfPage(second), (std::vector<std::string>{"f2"}));
+    EXPECT_FALSE(second.has_next());
+    EXPECT_EQ(second.unread_count(), 2);
+
+    EXPECT_EQ(IdsOfPage(Page(b, "")), (std::vector<std::string>{"f1", "plain"}));
+    EXPECT_EQ(Page(b, "").unread_count(), 3);
+    for (const char* offset : {"unknown", "gone"}) {
+        const auto page = Page(b, offset);
+        EXPECT_EQ(page.news_list_size(), 0) << offset;
+        EXPECT_FALSE(page.has_next()) << offset;
+    }
+    // Ten to a page unless set otherwise.
+    server->news().SetPageSize(NewsStore::DefaultPageSize);
+    EXPECT_EQ(IdsOfPage(Page(b, "")), (std::vector<std::string>{"f1", "plain", "f2"}));
+    clock->Advance(3600000ms);
+    const auto later = TokenOf("guest-a");
+    EXPECT_EQ(IdsOfPage(Page(later, "")), (std::vector<std::string>{"plain+", "f2"}));
+    EXPECT_EQ(Page(later, "").unread_count(), 1);
+}
+
+TEST_F(NewsServiceTest, AReadOfANoticeNotPublishedIsNotFoundAndNotKept) {
+    const auto a = TokenOf("guest-a");
+    for (const char* id : {"unknown", "gone", ""}) {
+        EXPECT_EQ(Read(a, id), pb::ReadNewsResponse::NOT_FOUND) << id;
+    }
+    EXPECT_EQ(Page(a, "").unread_count(), 3);
+    EXPECT_EQ(ForcedIds(SignIn("guest-a")), (std::vector<std::string>{"own", "f1", "f2"}));
+}
+
+TEST(NewsSeedTest, AnAccountsReadNoticesAreReadForItAlone) {
+    ServerOptions options;
+    options.clock = std::make_shared<ManualServerClock>();
+    Server server(options);
+    ApplySeedText(server, R"({"news": [{"id": "n1"}, {"id": "n2"}],
+        "accounts": [{"uid": "reader", "news_read": ["n2"]}, {"uid": "other"}]})");
+    EXPECT_EQ(server.social().ReadNews("reader"), (std::vector<std::string>{"n2"}));
+    EXPECT_TRUE(server.social().ReadNews("other").empty());
+    const auto page = server.news().NewsPage("", Start, server.social().ReadNews("reader"));
+    ASSERT_EQ(page.news_list_size(), 2);
+    EXPECT_FALSE(page.news_list(0).is_read());
+    EXPECT_TRUE(page.news_list(1).is_read());
+    EXPECT_EQ(page.unread_count(), 1);
+
+    for (const char* json : {R"({"news": [{"id": "n1"}], "accounts": [{"uid": "u", "news_read": ["n9"]}]})",
+                             R"({"accounts": [{"uid": "u", "news_read": "n1"}]})"}) {
+        ServerOptions again;
+        again.clock = std::make_shared<ManualServerClock>();
+        Server refused(again);
+        try {
+            ApplySeedText(refused, json);
+            ADD_FAILURE() << json << " was taken";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("news_read"), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST_F(NewsServiceTest, ScheduleListsThePublishedSchedulesInSeedOrder) {
     const auto token = TokenOf("guest-b");
     EXPECT_EQ(ScheduleIds(token), (std::vector<std::string>{"s1", "s2", "", ""})) << "nameless ones are listed too";
@@ -141,6 +232,11 @@ TEST_F(NewsServiceTest, EveryCallNeedsASignedInCaller) {
         grpc::Status status;
         Detail(token, "f1", &status);
         EXPECT_EQ(status.error_code(), grpc::StatusCode::UNAUTHENTICATED);
+        pb::GetNewsListResponse list;
+        EXPECT_EQ(news->GetNewsList(CallContext(token).get(), {}, &list).error_code(),
+                  grpc::StatusCode::UNAUTHENTICATED);
+        pb::ReadNewsResponse read;
+        EXPECT_EQ(news->ReadNews(CallContext(token).get(), {}, &read).error_code(), grpc::StatusCode::UNAUTHENTICATED);
         pb::GetScheduleResponse schedule;
         EXPECT_EQ(news->GetSchedule(CallContext(token).get(), google::protobuf::Empty(), &schedule).error_code(),
                   grpc::StatusCode::UNAUTHENTICATED);

@@ -44,6 +44,11 @@
 
 namespace HomeSceneTests {
 
+static pb::NewsInfo NoticeWithComments(pb::NewsInfo info, std::int64_t count) {
+    info.set_comment_count(count);
+    return info;
+}
+
 // The presenters' own subjects, reached as their views would reach them. An explicit
 // instantiation may name a private member; the friend hands the pointer out.
 template <class Tag, auto Member>
@@ -417,7 +422,7 @@ TEST_F(HomeSceneWiringTest, TheNewsPopUpHidesBehindItsCommentsAndComesBackUnless
         Tamsine::Notification::Presenter* notices = home.NotificationPresenter();
         notices->OpenNewsDetail(info).Forget();
         (notices->*MemberOf(NewsCommentTag{}))
-            .OnNext({std::make_shared<Tamsine::Notification::NewsInfoModel>(info, 2), popUp});
+            .OnNext({std::make_shared<Tamsine::Notification::NewsInfoModel>(NoticeWithComments(info, 2)), popUp});
         Run(30);
         Tamsine::Comment::Presenter* comments = home.CommentPresenter();
         ASSERT_NE(comments->ThreadView(), nullptr);

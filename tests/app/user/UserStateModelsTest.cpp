@@ -7,6 +7,7 @@
 #include "app/savedata/db/LocalDbAccessor.h"
 #include "app/user/UserActivityModel.h"
 #include "app/user/UserNewsModel.h"
+#include "localserver/NewsStore.h"
 #include "app/user/UserProfileModel.h"
 #include "app/user/UserReportModel.h"
 #include "app/utility/time/TimeUtility.h"
@@ -146,6 +147,8 @@ TEST_F(ReportNewsTest, ForcedNewsComeOutInOrderAndEachIsReportedRead) {
     list[0].set_id("n1");
     list[1].set_id("n2");
     list[2].set_id("n3");
+    // The server keeps reads of the notices it publishes only.
+    for (const auto& info : list) ASSERT_FALSE(server->news().AddNews({info}));
     news->RegisterForcePopNews(list);
     news->RegisterForcePopNews({list[1], list[2]});  // replaces the queue
     pb::NewsInfo taken;
