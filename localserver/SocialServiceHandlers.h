@@ -175,7 +175,8 @@ private:
 
 // pb.NewsService: ReadNews records the notice as read by the caller and answers SUCCESS;
 // GetNewsDetail answers a notice of the news store while it is published on the server clock
-// (is_read for the caller), NOT_FOUND otherwise; GetSchedule lists the schedules published now.
+// (is_read for the caller), NOT_FOUND otherwise; GetSchedule lists the schedules published now
+// with is_read for the caller, and ReadSchedule records that the caller has seen them.
 // Needs a valid access token; the other RPCs answer UNIMPLEMENTED.
 class NewsServiceHandler final : public pb::NewsService::Service {
 public:
@@ -187,6 +188,8 @@ public:
                                pb::GetNewsDetailResponse* response) override;
     grpc::Status GetSchedule(grpc::ServerContext* context, const google::protobuf::Empty* request,
                              pb::GetScheduleResponse* response) override;
+    grpc::Status ReadSchedule(grpc::ServerContext* context, const google::protobuf::Empty* request,
+                              pb::ReadScheduleResponse* response) override;
 
 private:
     ServiceContext& context_;
