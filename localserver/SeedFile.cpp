@@ -420,7 +420,8 @@ void ApplyTiesOfSeed(Server& server, const std::vector<TiesOfSeed>& ties) {
 TiesOfSeed SeedOneAccount(Server& server, const Json& entry, const std::string& where, std::vector<SeedLink>* links) {
     OnlyMembersOfSeed(entry, where,
                       {"uid", "signin", "items", "following", "fanclubs", "fanclub", "favorites", "tag_history",
-                       "tag_recommend", "tag_campaign", "blocked", "recommend", "link", "news_read"});
+                       "tag_recommend", "tag_campaign", "blocked", "recommend", "link", "news_read",
+                       "schedule_read"});
     if (!entry.contains("uid")) FailSeed(where, "has no uid");
     const auto uid = IdOfSeed(entry["uid"], where + ".uid");
     if (entry.contains("link")) {
@@ -472,6 +473,10 @@ TiesOfSeed SeedOneAccount(Server& server, const Json& entry, const std::string& 
         if (social.Favorite(uid, favorites[i]) != favoriteTaken)
             FailSeed(where + ".favorites[" + std::to_string(i) + "]", "is no post or passes limits.favorite");
     if (picker) server.hashTags().SetPicker(uid, *picker);
+    if (entry.contains("schedule_read")) {
+        if (!entry["schedule_read"].is_boolean()) FailSeed(where + ".schedule_read", "is not a bool");
+        social.SetScheduleRead(uid, entry["schedule_read"].get<bool>());
+    }
     if (recommended) social.SetRecommendedUsers(uid, std::move(*recommended));
     const auto profile = server.accounts().Profile(uid);
     ties.key = uid;
@@ -545,11 +550,12 @@ void SeedNews(Server& server, const Json& list) {
         if (auto refused = server.news().AddNews(std::move(entries[i]))) FailSeed("news[" + std::to_string(i) + "]", *refused);
 }
 
-void SeedSchedules(Server& server, const Json& list) {
-    if (!list.is_array()) FailSeed("schedules", "is not an array");
+// `member` is the name the seed used: "schedule" and "schedules" are one list.
+void SeedSchedules(Server& server, const Json& list, const std::string& member) {
+    if (!list.is_array()) FailSeed(member, "is not an array");
     std::vector<ScheduleEntry> entries;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto at = "schedules[" + std::to_string(i) + "]";
+        const auto at = member + "[" + std::to_string(i) + "]";
         Json wire = list[i];
         ScheduleEntry entry;
         entry.expireTimeMs = ExpireTimeOfSeed(wire, at);
@@ -563,7 +569,7 @@ void SeedSchedules(Server& server, const Json& list) {
     }
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (auto refused = server.news().AddSchedule(std::move(entries[i])))
-            FailSeed("schedules[" + std::to_string(i) + "]", *refused);
+            FailSeed(member + "[" + std::to_string(i) + "]", *refused);
 }
 
 
@@ -834,7 +840,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json, st
     OnlyMembersOfSeed(document, "file",
                       {"accounts", "users", "posts", "wire_posts", "limits", "meetup", "timeline", "trend",
                        "new_posts", "hashtags", "ngwords", "collabs", "client_update_required", "rental_shops",
-                       "shops", "post_rewards", "comments", "giphy_trend", "news", "schedules", "people", "chats",
+                       "shops", "post_rewards", "comments", "giphy_trend", "news", "schedule", "schedules", "people", "chats",
                        "delays", "activity"});
     auto& social = server.social();
     std::vector<std::string> uids;
@@ -893,7 +899,10 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json, st
     if (document.contains("shops")) SeedShops(server, document["shops"]);
     if (document.contains("comments")) SeedComments(server, document["comments"]);
     if (document.contains("news")) SeedNews(server, document["news"]);
-    if (document.contains("schedules")) SeedSchedules(server, document["schedules"]);
+    if (document.contains("schedule") && document.contains("schedules"))
+        FailSeed("schedule", "and schedules are one list; name it once");
+    for (const char* member : {"schedule", "schedules"})
+        if (document.contains(member)) SeedSchedules(server, document[member], member);
     if (document.contains("post_rewards")) server.posts().SetPostRewards(IdsOfSeed(document, "post_rewards", "file"));
     if (document.contains("accounts")) {
         const auto& accounts = document["accounts"];

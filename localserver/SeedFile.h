@@ -56,8 +56,9 @@ class Server;
 // `comment_like_daily` (comment likes an account gives a server day); no cap when absent), `news`
 // (pb.NewsInfo notices in protobuf's JSON form, each with a unique `id`; `isForce` ones are added
 // to the sign-in answer's `force_pop_news_list` of accounts that have not read them; `isRead` is
-// each caller's own and refused) and `schedules` (pb.ScheduleInfo in protobuf's JSON form, each
-// with a unique `scheduleId` or none), each entry with the seed's own `expire_time` — Unix ms from which
+// each caller's own and refused) and `schedule` (pb.ScheduleInfo in protobuf's JSON form, each
+// with a unique `scheduleId` or none; `schedules` is the same list under its older name, one of
+// the two at most; an account's `schedule_read`, bool, default false, says it has seen them), each entry with the seed's own `expire_time` — Unix ms from which
 // it is no longer published, 0 or absent for no end. A wire post's `isBookmark` bookmarks it for its owner; each account's bookmarks
 // are then its own.
 // The chat and the follow lists: `people` (users without an account, who can be followed:

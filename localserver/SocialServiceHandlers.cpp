@@ -412,6 +412,17 @@ grpc::Status NewsServiceHandler::GetSchedule(grpc::ServerContext* context, const
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
     for (auto& schedule : context_.news->PublishedSchedules(context_.clock.NowUnixMilliseconds()))
         *response->add_schedule_list() = std::move(schedule);
+    response->set_is_read(context_.social->ScheduleRead(auth.token->subject));
+    return grpc::Status::OK;
+}
+
+grpc::Status NewsServiceHandler::ReadSchedule(grpc::ServerContext* context, const google::protobuf::Empty*,
+                                              pb::ReadScheduleResponse* response) {
+    auto auth = Authenticate(*context, context_.tokens);
+    if (!auth.ok()) return auth.status;
+    if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    context_.social->SetScheduleRead(auth.token->subject, true);
+    response->set_result(pb::ReadScheduleResponse::SUCCESS);
     return grpc::Status::OK;
 }
 

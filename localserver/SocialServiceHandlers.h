@@ -177,7 +177,8 @@ private:
 // unread_count for the caller); ReadNews records a published notice as read by the caller and
 // answers SUCCESS, NOT_FOUND for any other id (both honour the script's forced reply and result);
 // GetNewsDetail answers a notice of the news store while it is published on the server clock
-// (is_read for the caller), NOT_FOUND otherwise; GetSchedule lists the schedules published now.
+// (is_read for the caller), NOT_FOUND otherwise; GetSchedule lists the schedules published now
+// with is_read for the caller, and ReadSchedule records that the caller has seen them.
 // Needs a valid access token; the other RPCs answer UNIMPLEMENTED.
 class NewsServiceHandler final : public pb::NewsService::Service {
 public:
@@ -191,6 +192,8 @@ public:
                                pb::GetNewsDetailResponse* response) override;
     grpc::Status GetSchedule(grpc::ServerContext* context, const google::protobuf::Empty* request,
                              pb::GetScheduleResponse* response) override;
+    grpc::Status ReadSchedule(grpc::ServerContext* context, const google::protobuf::Empty* request,
+                              pb::ReadScheduleResponse* response) override;
 
 private:
     ServiceContext& context_;

@@ -247,6 +247,17 @@ void SocialStore::RecordReadNews(const std::string& uid, const std::string& news
     if (std::find(read.begin(), read.end(), newsId) == read.end()) read.push_back(newsId);
 }
 
+void SocialStore::SetScheduleRead(const std::string& uid, bool read) {
+    std::lock_guard lock(mutex_);
+    accounts_[uid].scheduleRead = read;
+}
+
+bool SocialStore::ScheduleRead(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(uid);
+    return it != accounts_.end() && it->second.scheduleRead;
+}
+
 bool SocialStore::HoldsBlockOf(const Account& account, const std::string& mid) {
     return std::any_of(account.blocks.begin(), account.blocks.end(),
                        [&](const BlockRecord& record) { return record.mid == mid; });

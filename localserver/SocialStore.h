@@ -106,6 +106,9 @@ public:
     // True when the report is taken; false over the daily cap.
     bool TakeReport(const std::string& uid, std::int64_t day);
     void RecordReadNews(const std::string& uid, const std::string& newsId);
+    // Whether the account has seen the schedule published now; false until it says so.
+    void SetScheduleRead(const std::string& uid, bool read);
+    bool ScheduleRead(const std::string& uid) const;
     // pb.BlockUserResponse results for an existing user other than the caller. A block ends the
     // follows both ways and the fan-club ties (joined or requested) between the two: `callerMid`
     // is the caller's mid, `blockedKey` the blocked user's key. A new record is named here.
@@ -161,6 +164,7 @@ private:
         std::vector<std::string> favorites;
         std::vector<std::string> wishes;
         std::vector<std::string> readNews;
+        bool scheduleRead = false;
         // oldest block first
         std::vector<BlockRecord> blocks;
         RecommendedUsers recommended;

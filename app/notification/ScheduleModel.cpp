@@ -47,6 +47,24 @@ Engine::Task<void> ScheduleModel::InitSchedule(Engine::CancellationToken ct) {
     scheduleDisplayList.Add(std::make_shared<UI::Notification::ScheduleTextItem::Data>(++scheduleIndex));
 }
 
+Engine::Task<bool> ScheduleModel::ReadSchedule(Engine::CancellationToken ct) {
+    if (isReadSchedule) co_return true;
+    auto client = disposed || !getClient ? nullptr : getClient();
+    if (!client) co_return false;
+    std::shared_ptr<bool> living = alive;
+    // The call itself is not cancelled by `ct`: the server may take the read even when the
+    // screen has gone; only the model's end stops it.
+    Engine::Task<RpcResult<pb::ReadScheduleResponse>> sending = client->NewsService().ReadScheduleAsync(
+        google::protobuf::Empty(), std::make_shared<const Brivel::Net::RequestArgs>(
+                                       Brivel::Net::RequestFlag::None, Brivel::Net::RequestArgs::DefaultNotifyRule,
+                                       allCts.Token()));
+    auto result = co_await sending;
+    if (!*living || disposed) co_return false;
+    if (result.HasError() || ct.IsCancellationRequested()) co_return false;
+    isReadSchedule = true;
+    co_return true;
+}
+
 std::shared_ptr<const UI::Notification::ScheduleItem::Data> ScheduleModel::FindScheduleItemData(
     const std::string& scheduleId) const {
     for (const Row& row : scheduleDisplayList)

@@ -39,6 +39,10 @@ public:
     // Builds the rows anew from the server's schedule; a failed or cancelled call leaves none.
     Engine::Task<void> InitSchedule(Engine::CancellationToken ct);
 
+    // Marks the schedule read on the server: true at once when it already is; false when the call
+    // fails (the RPC layer reports it by its default rule) or `ct` ends first, and it stays unread.
+    Engine::Task<bool> ReadSchedule(Engine::CancellationToken ct);
+
     const RowCollection& ScheduleDisplayList() const { return scheduleDisplayList; }
     // The picture row of the schedule; null when there is none.
     std::shared_ptr<const UI::Notification::ScheduleItem::Data> FindScheduleItemData(const std::string& scheduleId) const;

@@ -27,7 +27,8 @@ constexpr std::int64_t Start = ManualServerClock::DefaultUnixMilliseconds;
 // Two forced notices around a plain one, one that has expired, and two schedules, one expired.
 // The expiry times are relative to the manual clock's start (2026-01-01).
 const std::string seed = R"({
-  "accounts": [{"uid": "guest-a", "signin": {"force_pop_news_list": [{"id": "own"}]}}, {"uid": "guest-b"}],
+  "accounts": [{"uid": "guest-a", "signin": {"force_pop_news_list": [{"id": "own"}]}, "schedule_read": true},
+               {"uid": "guest-b"}],
   "news": [
     {"id": "f1", "title": "First", "is_force": true, "button_text": "Go", "button_url": "app:schedule",
      "plain_rich_text": "Hello", "expire_time": )" + std::to_string(Start + 3600000) + R"(},
@@ -227,6 +228,25 @@ TEST_F(NewsServiceTest, ScheduleListsThePublishedSchedulesInSeedOrder) {
     EXPECT_EQ(ScheduleIds(token), (std::vector<std::string>{"s1", "", ""}));
 }
 
+TEST_F(NewsServiceTest, EachAccountSeesTheScheduleReadOnlyOnceItHasReadIt) {
+    const auto a = TokenOf("guest-a");
+    const auto b = TokenOf("guest-b");
+    auto isRead = [&](const std::string& token) {
+        pb::GetScheduleResponse reply;
+        EXPECT_TRUE(news->GetSchedule(CallContext(token).get(), google::protobuf::Empty(), &reply).ok());
+        return reply.is_read();
+    };
+    EXPECT_TRUE(isRead(a)) << "seeded as read";
+    EXPECT_FALSE(isRead(b));
+    for (int i = 0; i < 2; ++i) {
+        pb::ReadScheduleResponse reply;
+        ASSERT_TRUE(news->ReadSchedule(CallContext(b).get(), google::protobuf::Empty(), &reply).ok());
+        EXPECT_EQ(reply.result(), pb::ReadScheduleResponse::SUCCESS) << "read again answers the same";
+    }
+    EXPECT_TRUE(isRead(b));
+    EXPECT_TRUE(isRead(a));
+}
+
 TEST_F(NewsServiceTest, EveryCallNeedsASignedInCaller) {
     for (const char* token : {"", "not-issued"}) {
         grpc::Status status;
@@ -239,6 +259,9 @@ TEST_F(NewsServiceTest, EveryCallNeedsASignedInCaller) {
         EXPECT_EQ(news->ReadNews(CallContext(token).get(), {}, &read).error_code(), grpc::StatusCode::UNAUTHENTICATED);
         pb::GetScheduleResponse schedule;
         EXPECT_EQ(news->GetSchedule(CallContext(token).get(), google::protobuf::Empty(), &schedule).error_code(),
+                  grpc::StatusCode::UNAUTHENTICATED);
+        pb::ReadScheduleResponse read;
+        EXPECT_EQ(news->ReadSchedule(CallContext(token).get(), google::protobuf::Empty(), &read).error_code(),
                   grpc::StatusCode::UNAUTHENTICATED);
     }
 }
@@ -278,6 +301,10 @@ TEST(NewsSeedTest, RefusesBadNewsAndSchedulesAndAddsNoneOfThem) {
         {R"({"schedules": [{"schedule_id": "a b"}]})", "schedules[0].scheduleId"},
         {R"({"schedules": [{"schedule_id": "s"}, {"schedule_id": "s"}]})", "schedules[1].scheduleId"},
         {R"({"schedules": [{"schedule_id": "s", "month": 4294967296}]})", "schedules[0]"},
+        {R"({"schedule": [{"schedule_id": "s"}, {"schedule_id": "s"}]})", "schedule[1].scheduleId"},
+        {R"({"schedule": [], "schedules": [{"schedule_id": "s"}]})", "schedule"},
+        {R"({"schedule": {}})", "schedule"},
+        {R"({"accounts": [{"uid": "u", "schedule_read": "yes"}]})", "accounts[0].schedule_read"},
     };
     for (const auto& c : cases) {
         ServerOptions options;
@@ -291,6 +318,19 @@ TEST(NewsSeedTest, RefusesBadNewsAndSchedulesAndAddsNoneOfThem) {
         }
         EXPECT_FALSE(server.news().PublishedNews("a", Start)) << c.json;
         EXPECT_TRUE(server.news().PublishedSchedules(Start).empty()) << c.json;
+    }
+}
+
+TEST(NewsSeedTest, ScheduleAndSchedulesNameTheSameList) {
+    for (const char* member : {"schedule", "schedules"}) {
+        ServerOptions options;
+        options.clock = std::make_shared<ManualServerClock>();
+        Server server(options);
+        ApplySeedText(server, std::string(R"({")") + member + R"(": [{"schedule_id": "s1"}, {"month": 2}]})");
+        const auto listed = server.news().PublishedSchedules(Start);
+        ASSERT_EQ(listed.size(), 2u) << member;
+        EXPECT_EQ(listed[0].schedule_id(), "s1");
+        EXPECT_EQ(listed[1].month(), 2);
     }
 }
 

@@ -25,6 +25,7 @@ namespace Rows = Tamsine::UI::Notification;
 
 constexpr const char* DetailMethod = "/pb.NewsService/GetNewsDetail";
 constexpr const char* ScheduleMethod = "/pb.NewsService/GetSchedule";
+constexpr const char* ReadScheduleMethod = "/pb.NewsService/ReadSchedule";
 
 // "old" ended at the epoch's first millisecond; the others have no end.
 constexpr const char* NewsSeed = R"({
@@ -44,10 +45,11 @@ class NotificationModelsTest : public UserServerFixtures::UserServerFixture {
 protected:
     void SetUp() override {
         UserServerFixture::SetUp();
-        LocalServer::ApplySeedText(*server, NewsSeed);
+        LocalServer::ApplySeedText(*server, Seed());
         news = std::make_unique<NewsModel>([this] { return session; }, master);
         schedule = std::make_unique<ScheduleModel>([this] { return session; });
     }
+    virtual const char* Seed() const { return NewsSeed; }
     void TearDown() override {
         schedule.reset();
         news.reset();
@@ -165,6 +167,95 @@ TEST_F(NotificationModelsTest, ACancelledOrDisposedScheduleLoadLeavesNoRows) {
     EXPECT_TRUE(Await(schedule->GetSchedule(Brivel::Net::RequestFlag::None, {})).HasError()) << "disposed: no call";
     schedule.reset();
     server->rpcScript().Release(ScheduleMethod);
+}
+
+TEST_F(NotificationModelsTest, ReadingTheScheduleCallsOnlyWhileItIsUnreadAndAFailureKeepsItUnread) {
+    std::vector<std::string> published;
+    Engine::CompositeDisposable watching;
+    for (const auto& errors : {core->SystemErrorObservable(), core->ControllableErrorOnlyObservable()})
+        watching.Add(errors.Subscribe(
+            [&](const std::shared_ptr<const Brivel::Net::GrpcClientException>&) { published.push_back("error"); }));
+
+    Await(schedule->InitSchedule({}));
+    ASSERT_FALSE(schedule->IsReadSchedule());
+    LocalServer::RpcOutcome failure;
+    failure.code = grpc::StatusCode::UNAVAILABLE;
+    server->rpcScript().Enqueue(ReadScheduleMethod, failure);
+    EXPECT_FALSE(Await(schedule->ReadSchedule({})));
+    EXPECT_FALSE(schedule->IsReadSchedule()) << "the badge stays";
+    EXPECT_EQ(published.size(), 1u) << "the RPC layer reports the failure by its default rule";
+
+    EXPECT_TRUE(Await(schedule->ReadSchedule({})));
+    EXPECT_TRUE(schedule->IsReadSchedule());
+    EXPECT_EQ(CallsOf(ReadScheduleMethod), 2u);
+    EXPECT_TRUE(Await(schedule->ReadSchedule({})));
+    EXPECT_EQ(CallsOf(ReadScheduleMethod), 2u) << "already read: no call";
+
+    // The server keeps it for the account: the next load says read, and reading again calls nothing.
+    Await(schedule->InitSchedule({}));
+    EXPECT_TRUE(schedule->IsReadSchedule());
+    EXPECT_TRUE(Await(schedule->ReadSchedule({})));
+    EXPECT_EQ(CallsOf(ReadScheduleMethod), 2u);
+    watching.Dispose();
+}
+
+TEST_F(NotificationModelsTest, AScheduleReadWhoseScreenEndsMeanwhileCountsAsNotRead) {
+    Await(schedule->InitSchedule({}));
+    LocalServer::RpcOutcome held;
+    held.hold = true;
+    server->rpcScript().Enqueue(ReadScheduleMethod, held);
+    Engine::CancellationTokenSource screen;
+    auto reading = schedule->ReadSchedule(screen.Token());
+    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(ReadScheduleMethod) == 1; }, 10));
+    screen.Cancel();
+    server->rpcScript().Release(ReadScheduleMethod);
+    EXPECT_FALSE(Await(std::move(reading)));
+    EXPECT_FALSE(schedule->IsReadSchedule());
+
+    // Disposed while the call is out: false, and the model stays as Dispose left it.
+    server->rpcScript().Enqueue(ReadScheduleMethod, held);
+    schedule->SetIsReadSchedule(false);
+    auto pending = schedule->ReadSchedule({});
+    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(ReadScheduleMethod) == 1; }, 10));
+    schedule->Dispose();
+    EXPECT_FALSE(Await(std::move(pending)));
+    EXPECT_TRUE(schedule->IsReadSchedule());
+    schedule.reset();
+    server->rpcScript().Release(ReadScheduleMethod);
+}
+
+// The seed's newer member name, with two schedules.
+class TwoSchedulesTest : public NotificationModelsTest {
+protected:
+    const char* Seed() const override {
+        return R"({"schedule": [
+          {"schedule_id": "jan", "month": 1, "schedule_url": "https://127.0.0.1/jan.png", "comment_count": "7"},
+          {"schedule_id": "feb", "month": 2, "schedule_url": "https://127.0.0.1/feb.png", "comment_count": "12345"}
+        ]})";
+    }
+};
+
+class NoScheduleTest : public NotificationModelsTest {
+protected:
+    const char* Seed() const override { return "{}"; }
+};
+
+TEST_F(TwoSchedulesTest, TwoSchedulesGiveFiveRowsAndTheSecondPictureIsAtTwo) {
+    Await(schedule->InitSchedule({}));
+    EXPECT_EQ(RowKinds(), (std::vector<std::string>{"picture jan #1", "comments jan 7 #2", "picture feb #3",
+                                                    "comments feb 12345 #4", "text #5"}));
+    EXPECT_EQ(schedule->GetScheduleItemDataIndex(schedule->FindScheduleItemData("feb")), 2);
+    EXPECT_EQ(schedule->GetScheduleItemDataIndex(schedule->FindScheduleItemData("jan")), 0);
+}
+
+TEST_F(NoScheduleTest, NoScheduleGivesTheClosingTextAloneAndNothingToFind) {
+    Await(schedule->InitSchedule({}));
+    EXPECT_EQ(RowKinds(), (std::vector<std::string>{"text #1"}));
+    EXPECT_EQ(schedule->FindScheduleItemData("jan"), nullptr);
+    EXPECT_EQ(schedule->GetScheduleItemDataIndex(schedule->FindScheduleItemData("jan")), -1);
+    schedule->Dispose();
+    EXPECT_EQ(schedule->ScheduleDisplayList().Count(), 0);
+    EXPECT_EQ(schedule->FindScheduleItemData(""), nullptr) << "an empty list finds nothing, not even the nameless";
 }
 
 }  // namespace NotificationModelsTesting
