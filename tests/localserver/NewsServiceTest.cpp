@@ -260,8 +260,8 @@ TEST_F(NewsServiceTest, EveryCallNeedsASignedInCaller) {
         pb::GetScheduleResponse schedule;
         EXPECT_EQ(news->GetSchedule(CallContext(token).get(), google::protobuf::Empty(), &schedule).error_code(),
                   grpc::StatusCode::UNAUTHENTICATED);
-        pb::ReadScheduleResponse read;
-        EXPECT_EQ(news->ReadSchedule(CallContext(token).get(), google::protobuf::Empty(), &read).error_code(),
+        pb::ReadScheduleResponse scheduleRead;
+        EXPECT_EQ(news->ReadSchedule(CallContext(token).get(), google::protobuf::Empty(), &scheduleRead).error_code(),
                   grpc::StatusCode::UNAUTHENTICATED);
     }
 }
