@@ -258,11 +258,16 @@ TEST_F(ProfilePostThumbPresenterTest, TheFollowStateMenuUnfollowsOpensTheJoinedF
             }
         ASSERT_NE(action, nullptr);
         fans.AddFanStatus(Other, c.whenPressed);
-        Press(action);
-        Settle(20);
-        EXPECT_TRUE(Open<Tamsine::UI::OverlayMenu>(SubLayerType::OverlayMenu).empty());
         const auto following = follows.GetFollowingReactiveProperty(Other);
         ASSERT_TRUE(following);
+        Press(action);
+        // An unfollow goes to the server and back, which takes longer under load.
+        SettleUntil([&] {
+            return Open<Tamsine::UI::OverlayMenu>(SubLayerType::OverlayMenu).empty() &&
+                   following->Value() == !c.unfollows;
+        });
+        Settle(14);
+        EXPECT_TRUE(Open<Tamsine::UI::OverlayMenu>(SubLayerType::OverlayMenu).empty());
         EXPECT_EQ(following->Value(), !c.unfollows);
         EXPECT_EQ(fanLists.values.size(), c.opensFanList ? 1u : 0u);
         grids->Clear();
