@@ -48,6 +48,7 @@
 #include "tools/JsonText.h"
 #include "tools/SeededProbe.h"
 #include "tools/engageprobe/ActivityCommands.h"
+#include "tools/engageprobe/ShownCells.h"
 
 namespace EngageProbe {
 
@@ -56,9 +57,6 @@ namespace {
 namespace Cells = Tamsine::UI::Notification;
 using Json = nlohmann::ordered_json;
 using Brivel::AsyncScrollListView::AsyncListCellView;
-
-bool Shown(const Engine::Component* part) { return part && part->gameObject()->activeInHierarchy(); }
-bool Shown(const Engine::GameObject* part) { return part && part->activeInHierarchy(); }
 
 std::string ValueJson(const std::string& text) { return Tools::JsonString(text); }
 std::string ValueJson(const Engine::Rx::Unit&) { return "null"; }
@@ -187,14 +185,7 @@ void ActivityCommands::SubscribeContent() {
 }
 
 std::vector<AsyncListCellView*> ActivityCommands::ShownCells() {
-    auto& shown = ShownContent("cells");
-    std::vector<AsyncListCellView*> cells;
-    if (!shown.scrollListView) return cells;
-    for (AsyncListCellView* cell : shown.scrollListView->ActiveCells())
-        if (cell && cell->isBound && cell->gameObject()->activeInHierarchy()) cells.push_back(cell);
-    std::sort(cells.begin(), cells.end(),
-              [](const AsyncListCellView* a, const AsyncListCellView* b) { return a->currentIndex < b->currentIndex; });
-    return cells;
+    return DisplayedCells(ShownContent("cells").scrollListView.Get());
 }
 
 void ActivityCommands::PrintCells() {

@@ -2,7 +2,8 @@
 // models, presenters and views on the layer facade, against an in-process local server seeded
 // from a file, under the test clock, driven by a script on stdin.
 //
-//   engageprobe --seed FILE [--master DIR] [--tz ±HH:MM] [--start TIME] [--screen W H] [--signed-out]
+//   engageprobe --seed FILE [--master DIR] [--weburls FILE] [--tz ±HH:MM] [--start TIME] [--screen W H]
+//               [--signed-out]
 //
 // See Usage for the lines. Exit codes: 0 done, 1 the app or the engine failed, 2 a bad argument or
 // a malformed line.
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -23,6 +25,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/application/ApplicationOperator.h"
 #include "app/application/DialogTrace.h"
@@ -46,6 +50,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/TestClock.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Browser.h"
 #include "engine/platform/PlatformStandIns.h"
 #include "engine/render/Camera.h"
 #include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
@@ -71,16 +76,18 @@
 #include "tools/UnaryCallCounter.h"
 #include "tools/engageprobe/AccountCommands.h"
 #include "tools/engageprobe/ActivityCommands.h"
+#include "tools/engageprobe/NewsCommands.h"
 #include "tools/engageprobe/ProbeContext.h"
 #include "tools/engageprobe/PushCommands.h"
+#include "tools/engageprobe/ScheduleCommands.h"
 
 namespace {
 
 using EngageProbe::BadLine;
 
 constexpr const char* UsageHead =
-    "usage: engageprobe --seed FILE [--master DIR] [--tz ±HH:MM] [--start TIME] [--screen W H] [--signed-out]\n"
-    "                   < SCRIPT\n"
+    "usage: engageprobe --seed FILE [--master DIR] [--weburls FILE] [--tz ±HH:MM] [--start TIME]\n"
+    "                   [--screen W H] [--signed-out] < SCRIPT\n"
     "\n"
     "Runs the app's engagement features with their real models and views (headless, on the layer\n"
     "facade, screen 750 x 1334 or --screen W H against the canvas reference 750 x 1334) against an\n"
@@ -90,6 +97,9 @@ constexpr const char* UsageHead =
     "The test clock starts at 2026-01-01T00:00:00 UTC or --start TIME (UTC, YYYY-MM-DDTHH:MM:SS, a\n"
     "trailing Z allowed), and the server keeps time on it; a second run over the same PLUMETTA_DATA\n"
     "with a later --start is a later process. Local times are in the zone --tz (UTC by default).\n"
+    "The app's web page addresses are the record in FILE of --weburls, {\"items\": [{\"pageType\":\n"
+    "NAME, \"url\": ADDRESS}, ...]} with NAME a page kind (OfficialX, TermsOfService, ...), in place\n"
+    "of the built-in one (by default the terms and privacy pages of the loopback server only).\n"
     "After each command frames of 1/60 s run until no unary call is in flight and no posted work\n"
     "remains, calls held by an open dialog excepted (a later press lets them end).\n"
     "\n"
@@ -103,6 +113,7 @@ constexpr const char* UsageHead =
     "  emit STREAM VALUE           each value of a shown view's outward stream (VALUE JSON, null for\n"
     "                              a unit)\n"
     "  scene TYPE                  each scene the app switches to\n"
+    "  browser URL                 each address the browser is asked to open\n"
     "Commands, one per line:\n"
     "  advance SECONDS             lets SECONDS pass (past a minute the clocks jump all but the last\n"
     "                              second)\n"
@@ -117,12 +128,15 @@ constexpr const char* UsageTail =
 
 std::string Usage() {
     return std::string(UsageHead) + EngageProbe::AccountCommands::Usage() + EngageProbe::ActivityCommands::Usage() +
+           EngageProbe::NewsCommands::Usage() + EngageProbe::ScheduleCommands::Usage() +
            EngageProbe::PushCommands::Usage() + UsageTail;
 }
 
 struct Arguments {
     std::string seedFile;
     std::string masterFolder;
+    // --weburls: the app's web pages in place of the built-in record.
+    std::optional<std::vector<Tamsine::WebUrlConfiguration::Item>> webUrls;
     Engine::TimeSpan offset = Engine::TimeSpan::Zero;
     std::int64_t startTicks = Engine::TestClock::DefaultWallTicks;
     int screenWidth = 750;
@@ -186,11 +200,13 @@ public:
                               ": only the first account of a signed-in run can be linked"};
 
         configuration = Tools::LoopbackConfiguration(*server);
-        // This build's record names no web pages: the title's two get pages of the loopback server.
+        // This build's record names no web pages: the title's two get pages of the loopback server,
+        // unless the run names its own.
         configuration.SetWebUrl(std::make_shared<const Tamsine::WebUrlConfiguration>(
-            std::vector<Tamsine::WebUrlConfiguration::Item>{
-                {Tamsine::WebUrlPage::TermsOfService, server->httpBaseUrl() + "/web/terms"},
-                {Tamsine::WebUrlPage::PrivacyPolicy, server->httpBaseUrl() + "/web/privacy"}}));
+            arguments.webUrls ? *arguments.webUrls
+                              : std::vector<Tamsine::WebUrlConfiguration::Item>{
+                                    {Tamsine::WebUrlPage::TermsOfService, server->httpBaseUrl() + "/web/terms"},
+                                    {Tamsine::WebUrlPage::PrivacyPolicy, server->httpBaseUrl() + "/web/privacy"}}));
         // The push switch of the configuration is a setting of the run, as the stand-ins' are.
         configuration.SetPushAvailable(Engine::Settings::GetBool("PushAvailable").value_or(true));
         // Listening before the operator builds the push service: the sign-in registers cached notices.
@@ -207,6 +223,8 @@ public:
         EngageProbe::ProbeContext context{*app, *server, [this](const std::string& line) { Print(line); },
                                           [this](const std::function<bool()>& done) { pump.Until(done); }};
         activity = std::make_unique<EngageProbe::ActivityCommands>(context);
+        news = std::make_unique<EngageProbe::NewsCommands>(context);
+        schedule = std::make_unique<EngageProbe::ScheduleCommands>(context);
         account = std::make_unique<EngageProbe::AccountCommands>(context);
         push = std::make_unique<EngageProbe::PushCommands>(context);
         // The title scene takes the splash away before any screen a script reaches.
@@ -217,6 +235,7 @@ public:
         callsSeen = server->rpcScript().CallCount();
         dialogsSeen.clear();
         for (const auto& open : Tamsine::DialogTrace::OpenDialogs(*app->Layer())) dialogsSeen.insert(open.dialog->GetInstanceID());
+        browserSeen = Engine::Platform::Browser::Instance().Opened().size();
         tracing = true;
         pushEvents->Trace();
         pump.Settle();
@@ -227,6 +246,8 @@ public:
         pushEvents.reset();
         push.reset();
         account.reset();
+        schedule.reset();
+        news.reset();
         activity.reset();
         subscriptions.Dispose();
         app->Dispose();
@@ -255,6 +276,10 @@ public:
             Server(words);
         } else if (command == "activity") {
             activity->Run(words);
+        } else if (command == "news") {
+            news->Run(words);
+        } else if (command == "schedule") {
+            schedule->Run(words);
         } else if (command == "account") {
             account->Run(words);
         } else if (command == "idp") {
@@ -383,7 +408,10 @@ private:
         PrintCalls();
         PollScreens();
         PollDialogs();
+        PollBrowser();
         if (activity) activity->Poll();
+        if (news) news->Poll();
+        if (schedule) schedule->Poll();
         if (account) account->Poll();
     }
 
@@ -412,6 +440,11 @@ private:
             Print("closed " + it->second);
             it = openScreens.erase(it);
         }
+    }
+
+    void PollBrowser() {
+        const auto& opened = Engine::Platform::Browser::Instance().Opened();
+        for (; browserSeen < opened.size(); ++browserSeen) Print("browser " + opened[browserSeen]);
     }
 
     void PrintToast(Tamsine::AbstractSubLayer& screen) {
@@ -454,11 +487,14 @@ private:
     Engine::ObjectRef<Engine::GameObject> root;
     std::unique_ptr<Tamsine::ApplicationOperator> app;
     std::unique_ptr<EngageProbe::ActivityCommands> activity;
+    std::unique_ptr<EngageProbe::NewsCommands> news;
+    std::unique_ptr<EngageProbe::ScheduleCommands> schedule;
     std::unique_ptr<EngageProbe::AccountCommands> account;
     std::unique_ptr<EngageProbe::PushEvents> pushEvents;
     std::unique_ptr<EngageProbe::PushCommands> push;
     Engine::CompositeDisposable subscriptions;
     std::size_t callsSeen = 0;
+    std::size_t browserSeen = 0;
     static constexpr int RequestWaitFrames = 120;
     int framesWithoutRequest = 0;
     std::set<std::int32_t> dialogsSeen;
@@ -473,6 +509,40 @@ std::optional<int> ParseSide(const std::string& text) {
     return static_cast<int>(*side);
 }
 
+// The record of --weburls: {"items": [{"pageType": NAME, "url": ADDRESS}, ...]}; the message says
+// what is wrong with a file that is no such record.
+std::optional<std::vector<Tamsine::WebUrlConfiguration::Item>> ReadWebUrls(const std::string& path,
+                                                                           std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "--weburls: cannot read '" + path + "'";
+        return std::nullopt;
+    }
+    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    if (root.is_discarded() || !root.is_object() || !root.contains("items") || !root["items"].is_array()) {
+        why = "--weburls: '" + path + "' is no JSON record {\"items\": [...]}";
+        return std::nullopt;
+    }
+    std::vector<Tamsine::WebUrlConfiguration::Item> items;
+    for (std::size_t i = 0; i < root["items"].size(); ++i) {
+        const auto& entry = root["items"][i];
+        const std::string where = "--weburls: items[" + std::to_string(i) + "]";
+        if (!entry.is_object() || !entry.contains("pageType") || !entry["pageType"].is_string() ||
+            !entry.contains("url") || !entry["url"].is_string()) {
+            why = where + " needs the texts \"pageType\" and \"url\"";
+            return std::nullopt;
+        }
+        const auto name = entry["pageType"].get<std::string>();
+        const auto page = Engine::Enums::Parse<Tamsine::WebUrlPage>(name);
+        if (!page || *page == Tamsine::WebUrlPage::Unknown) {
+            why = where + " names no page kind: '" + name + "'";
+            return std::nullopt;
+        }
+        items.emplace_back(*page, entry["url"].get<std::string>());
+    }
+    return items;
+}
+
 // The command line into `arguments`; a bad one prints one line on stderr and answers false.
 bool ReadArguments(int argc, char** argv, Arguments& arguments) {
     const auto bad = [](const std::string& why) {
@@ -484,6 +554,10 @@ bool ReadArguments(int argc, char** argv, Arguments& arguments) {
         const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
         if (hasValue && (name == "--seed" || name == "--master")) {
             (name == "--seed" ? arguments.seedFile : arguments.masterFolder) = argv[++i];
+        } else if (hasValue && name == "--weburls") {
+            std::string why;
+            arguments.webUrls = ReadWebUrls(argv[++i], why);
+            if (!arguments.webUrls) return bad(why);
         } else if (hasValue && name == "--tz") {
             const auto offset = Tools::ParseZoneOffset(argv[++i]);
             if (!offset) return bad(std::string("--tz takes +HH:MM or -HH:MM up to 14 hours: '") + argv[i] + "'");

@@ -1,0 +1,63 @@
+#pragma once
+
+// The `news` commands: the app's news model over the probe's server, and its list content on the
+// probe's canvas.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
+#include "tools/engageprobe/ProbeContext.h"
+
+namespace Tamsine::Notification {
+class NewsModel;
+}
+namespace Tamsine::UI::Notification {
+class NewsListContent;
+}
+
+namespace EngageProbe {
+
+class NewsCommands {
+public:
+    static const char* Usage();
+
+    explicit NewsCommands(ProbeContext context);
+    ~NewsCommands();
+    NewsCommands(const NewsCommands&) = delete;
+    NewsCommands& operator=(const NewsCommands&) = delete;
+
+    // Runs `news ...`; BadLine for a malformed one.
+    void Run(const Words& words);
+    // After every frame: the calls that ended print their line.
+    void Poll();
+
+private:
+    // A call under way and what it prints when it has ended.
+    struct Pending {
+        std::function<bool()> done;
+        std::function<void()> finish;
+    };
+
+    void StartInit();
+    void StartMore();
+    void PrintRows();
+    void Detail(const std::string& newsId);
+    void SetComments(const Words& words);
+    void Show();
+    void PrintCells();
+    void Tap(const std::string& rowId);
+    Tamsine::UI::Notification::NewsListContent& ShownContent(const char* what);
+    std::string LoadLine() const;
+
+    ProbeContext context;
+    std::unique_ptr<Tamsine::Notification::NewsModel> model;
+    std::vector<Pending> pending;
+    Engine::ObjectRef<Tamsine::UI::Notification::NewsListContent> content;
+    Engine::CompositeDisposable contentSubscriptions;
+};
+
+}  // namespace EngageProbe
