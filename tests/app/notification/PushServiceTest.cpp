@@ -12,6 +12,8 @@
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
 #include "engine/core/Utf16.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/AndroidJavaException.h"
 #include "engine/platform/ClientPackage.h"
 #include "engine/platform/NotificationSettings.h"
 #include "engine/platform/Permission.h"
@@ -27,6 +29,25 @@ using Engine::Platform::NotificationSettings;
 using Engine::Platform::Permission;
 using Engine::Platform::PermissionAnswer;
 using Engine::Platform::PushMessaging;
+
+// "android.os.Build$VERSION" that counts how often the SDK level is read through the bridge.
+class PushServiceCountedBuildVersion final : public Engine::Platform::AndroidClassImplementation {
+public:
+    explicit PushServiceCountedBuildVersion(int sdk) : sdk_(sdk) {}
+    Engine::Platform::AndroidValue CallStatic(const std::string& method,
+                                              std::span<const Engine::Platform::AndroidValue>) override {
+        throw Engine::Platform::AndroidJavaException("java.lang.NoSuchMethodError: " + method);
+    }
+    Engine::Platform::AndroidValue GetStatic(const std::string& field) override {
+        if (field != "SDK_INT") return AndroidClassImplementation::GetStatic(field);
+        ++reads;
+        return static_cast<std::int32_t>(sdk_);
+    }
+    int reads = 0;
+
+private:
+    int sdk_;
+};
 
 class PushServiceTest : public testing::Test {
 protected:
@@ -120,6 +141,22 @@ TEST_F(PushServiceTest, TheSdkLevelDecidesWhoAsksAndWhenTheHandlersGoOn) {
         EXPECT_EQ(PushMessaging::Instance().MessageHandlerCount(), handlers) << c.name;
         EXPECT_EQ(tokens, std::vector<std::string>{""}) << c.name << ": nothing before a token arrives";
     }
+}
+
+TEST_F(PushServiceTest, TheSdkLevelIsReadOnceOverStartUpAndEveryLaterCheck) {
+    SetPhone(33, false);
+    auto version = std::make_shared<PushServiceCountedBuildVersion>(33);
+    buildVersion = Engine::Platform::AndroidBridge::Register("android.os.Build$VERSION", version);
+    Build();
+    EXPECT_EQ(version->reads, 1) << "construction";
+    EXPECT_FALSE(service->IsAlreadyAskAuthorization());
+    EXPECT_FALSE(service->Authorized());
+    Init();
+    EXPECT_EQ(PushMessaging::Instance().PermissionRequests(), 1) << "still taken as Android 13";
+    Permission::Instance().SetNextAnswer(Permission::PostNotifications, PermissionAnswer::Granted);
+    EXPECT_TRUE(Await(service->RequestAuthorizationAsync()));
+    EXPECT_TRUE(service->IsAlreadyAskAuthorization());
+    EXPECT_EQ(version->reads, 1);
 }
 
 TEST_F(PushServiceTest, BelowThirteenTheRequestAnswersTrueAfterOneTurnWithoutAsking) {
