@@ -319,15 +319,16 @@ TEST_F(PushServiceTest, AnUnsendableTokenIsIgnoredWithAWarning) {
         const char* name;
         std::string token;
         bool published;
+        const char* warning;
     };
     const Case cases[] = {
-        {"empty", "", false},
-        {"4097 bytes", longest + "k", false},
-        {"a line break", "abc\ndef", false},
-        {"a delete", "abc\x7F", false},
-        {"a C1 control", "abc\xC2\x85", false},
-        {"4096 bytes", longest, true},
-        {"other letters", "t\xC4\x80ken", true},
+        {"empty", "", false, "A push token is ignored: it is empty."},
+        {"4097 bytes", longest + "k", false, "A push token is ignored: it is longer than 4096 bytes."},
+        {"a line break", "abc\ndef", false, "A push token is ignored: it holds control characters."},
+        {"a delete", "abc\x7F", false, "A push token is ignored: it holds control characters."},
+        {"a C1 control", "abc\xC2\x85", false, "A push token is ignored: it holds control characters."},
+        {"4096 bytes", longest, true, nullptr},
+        {"other letters", "t\xC4\x80ken", true, nullptr},
     };
     for (const Case& c : cases) {
         Engine::Testing::LogCapture log;
@@ -335,6 +336,10 @@ TEST_F(PushServiceTest, AnUnsendableTokenIsIgnoredWithAWarning) {
         PushMessaging::Instance().RaiseToken(c.token);
         EXPECT_EQ(tokens.size(), c.published ? 1u : 0u) << c.name;
         EXPECT_EQ(log.Count(Engine::LogType::Warning), c.published ? 0u : 1u) << c.name;
+        if (c.warning) {
+            ASSERT_EQ(log.Entries().size(), 1u) << c.name;
+            EXPECT_EQ(log.Entries()[0].message, c.warning) << c.name;
+        }
         for (const auto& entry : log.Entries()) {
             if (!c.token.empty()) {
                 EXPECT_EQ(entry.message.find(c.token), std::string::npos) << "the token is not logged";
