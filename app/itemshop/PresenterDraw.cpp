@@ -132,6 +132,9 @@ Engine::Task<UI::ShopSpinConfirmView*> Presenter::OpenSpinConfirmCore(std::share
         Engine::Debug::LogWarning(std::string("The draw confirmation did not open: ") + error.what());
     }
     if (!*live || self->disposed || !confirm || confirm->Closed()) co_return nullptr;
+    // Two openings in one frame both pass the open check and get the same confirmation: wired
+    // twice, one tap would draw twice and the refused second draw would show a purchase error.
+    if (self->spinConfirmView.Get() == confirm) co_return confirm;
     self->spinConfirmView = Engine::ObjectRef<UI::ShopSpinConfirmView>(confirm);
     // Through the layer's own order, which it restores at every later opening and closing.
     if (!header->Closed()) header->MoveFront();

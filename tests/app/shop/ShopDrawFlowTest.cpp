@@ -353,6 +353,24 @@ TEST_F(ShopDrawFlowTest, ASecondConfirmationAskedForWhileOneIsOpenAddsOnlyAHeade
     EXPECT_EQ(presenter->SpinConfirmView(), first);
 }
 
+TEST_F(ShopDrawFlowTest, TwoConfirmationsAskedForInOneFrameDrawOncePerTap) {
+    OpenDetail("S1");
+    Engine::Task<ShopSpinConfirmView*> first = presenter->OpenSpinConfirmAsync("S1");
+    ShopSpinConfirmView* confirm = Wait(presenter->OpenSpinConfirmAsync("S1"));
+    ShopSpinConfirmView* firstConfirm = Wait(std::move(first));
+    Settle(5);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(firstConfirm, confirm) << "both openings get the one confirmation";
+    ASSERT_EQ(Confirms().size(), 1u);
+    const std::size_t before = Purchases().size();
+    Draw(*confirm);
+    ASSERT_NE(WaitResult(), nullptr);
+    Settle(30);
+    EXPECT_EQ(Purchases().size(), before + 1) << "one tap, one draw";
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{});
+    EXPECT_NE(presenter->ResultView(), nullptr);
+}
+
 TEST_F(ShopDrawFlowTest, ADrawOnTheWireWhenThePresenterIsDisposedEndsQuietly) {
     OpenDetail("S1");
     ShopSpinConfirmView* confirm = OpenConfirm("S1");
