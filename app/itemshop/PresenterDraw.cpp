@@ -270,6 +270,8 @@ Engine::Task<void> Presenter::TicketUseConfirmCore(std::shared_ptr<bool> live, P
         Engine::Debug::LogWarning(std::string("The ticket choice did not open: ") + error.what());
     }
     if (!*live || self->disposed || !confirm || confirm->Closed()) co_return;
+    // Two openings in one frame get the same choice: it is wired once, as the confirmation is.
+    if (self->ticketConfirmView.Get() == confirm) co_return;
     self->ticketConfirmView = Engine::ObjectRef<UI::ShopTicketConfirmView>(confirm);
     Engine::ObjectRef<UI::ShopTicketConfirmView> confirmRef(confirm);
     self->disposable->Add(DrawFlow::ClosingBegins(*confirm).Subscribe([self, live, confirmRef](bool) {
