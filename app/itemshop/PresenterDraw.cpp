@@ -132,6 +132,9 @@ Engine::Task<UI::ShopSpinConfirmView*> Presenter::OpenSpinConfirmCore(std::share
         Engine::Debug::LogWarning(std::string("The draw confirmation did not open: ") + error.what());
     }
     if (!*live || self->disposed || !confirm || confirm->Closed()) co_return nullptr;
+    // Two openings in one frame both pass the open check and get the same confirmation: wired
+    // twice, one tap would draw twice and the refused second draw would show a purchase error.
+    if (self->spinConfirmView.Get() == confirm) co_return confirm;
     self->spinConfirmView = Engine::ObjectRef<UI::ShopSpinConfirmView>(confirm);
     // Through the layer's own order, which it restores at every later opening and closing.
     if (!header->Closed()) header->MoveFront();
@@ -267,6 +270,8 @@ Engine::Task<void> Presenter::TicketUseConfirmCore(std::shared_ptr<bool> live, P
         Engine::Debug::LogWarning(std::string("The ticket choice did not open: ") + error.what());
     }
     if (!*live || self->disposed || !confirm || confirm->Closed()) co_return;
+    // Two openings in one frame get the same choice: it is wired once, as the confirmation is.
+    if (self->ticketConfirmView.Get() == confirm) co_return;
     self->ticketConfirmView = Engine::ObjectRef<UI::ShopTicketConfirmView>(confirm);
     Engine::ObjectRef<UI::ShopTicketConfirmView> confirmRef(confirm);
     self->disposable->Add(DrawFlow::ClosingBegins(*confirm).Subscribe([self, live, confirmRef](bool) {

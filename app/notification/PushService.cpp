@@ -12,16 +12,18 @@ namespace Tamsine {
 using Engine::Platform::PermissionAnswer;
 
 PushService::PushService(std::shared_ptr<PushAnalyticsCore> core, SaveData::LocalPushCacheAccessor& localPushCacheAccessor)
-    : core_(std::move(core)), localPushCacheAccessor_(localPushCacheAccessor), local_(localPushCacheAccessor) {
-    const bool already = !IsAndroid13OrNewer() || Authorized();
-    remoteService_ = std::make_shared<RemotePushService>(core_ && core_->PushAvailable(), already);
+    : core_(std::move(core)),
+      localPushCacheAccessor_(localPushCacheAccessor),
+      android13OrNewer_(ReadIsAndroid13OrNewer()),
+      local_(localPushCacheAccessor) {
+    remoteService_ = std::make_shared<RemotePushService>(core_ && core_->PushAvailable(), IsAlreadyAskAuthorization());
     subscriptions_.Add(remoteService_->MessageObservable().Subscribe(
         [this](const RemotePushService::Notification& notification) { OnMessage(notification); }));
 }
 
 PushService::~PushService() { Dispose(); }
 
-bool PushService::IsAndroid13OrNewer() {
+bool PushService::ReadIsAndroid13OrNewer() {
     try {
         Engine::Platform::AndroidJavaClass version("android.os.Build$VERSION");
         return version.GetStatic<std::int32_t>("SDK_INT") > 32;
@@ -32,7 +34,7 @@ bool PushService::IsAndroid13OrNewer() {
 
 bool PushService::Authorized() const {
     try {
-        if (IsAndroid13OrNewer())
+        if (android13OrNewer_)
             return Engine::Platform::Permission::Instance().HasUserAuthorizedPermission(AndroidNotificationPermissionKey);
         return Engine::Platform::NotificationSettings::Instance().AreNotificationsEnabled();
     } catch (const std::exception&) {
@@ -40,11 +42,11 @@ bool PushService::Authorized() const {
     }
 }
 
-bool PushService::IsAlreadyAskAuthorization() const { return !IsAndroid13OrNewer() || Authorized(); }
+bool PushService::IsAlreadyAskAuthorization() const { return !android13OrNewer_ || Authorized(); }
 
 Engine::Task<bool> PushService::RequestAuthorizationAsync() {
     try {
-        if (!IsAndroid13OrNewer()) {
+        if (!android13OrNewer_) {
             auto turn = Engine::Tasks::Yield();
             co_await turn;
             co_return true;
@@ -58,17 +60,18 @@ Engine::Task<bool> PushService::RequestAuthorizationAsync() {
 }
 
 Engine::Task<void> PushService::InitializeAsync(Engine::CancellationToken token) {
-    return Initialize(alive_, core_, remoteService_, token);
+    return Initialize(alive_, core_, remoteService_, android13OrNewer_, token);
 }
 
 Engine::Task<void> PushService::Initialize(std::shared_ptr<bool> alive, std::shared_ptr<PushAnalyticsCore> core,
-                                           std::shared_ptr<RemotePushService> remote, Engine::CancellationToken token) {
+                                           std::shared_ptr<RemotePushService> remote, bool android13OrNewer,
+                                           Engine::CancellationToken token) {
     if (!core || !core->PushAvailable()) co_return;
     auto checking = core->CheckValidAsync();
     const bool valid = co_await checking;
     if (!valid || token.IsCancellationRequested() || !*alive) co_return;
     try {
-        if (IsAndroid13OrNewer() && !Engine::Platform::Permission::Instance().HasUserAuthorizedPermission(
+        if (android13OrNewer && !Engine::Platform::Permission::Instance().HasUserAuthorizedPermission(
                                         AndroidNotificationPermissionKey)) {
             auto asking = Engine::Platform::PushMessaging::Instance().RequestPermissionAsync();
             co_await asking;

@@ -55,14 +55,17 @@ public:
     void Dispose();
 
 private:
-    static bool IsAndroid13OrNewer();
+    // The SDK level goes through the host bridge; it cannot change while the app runs, so it is read once.
+    static bool ReadIsAndroid13OrNewer();
     void OnMessage(const RemotePushService::Notification& notification);
     static Engine::Task<void> Initialize(std::shared_ptr<bool> alive, std::shared_ptr<PushAnalyticsCore> core,
-                                         std::shared_ptr<RemotePushService> remote, Engine::CancellationToken token);
+                                         std::shared_ptr<RemotePushService> remote, bool android13OrNewer,
+                                         Engine::CancellationToken token);
 
     std::shared_ptr<PushAnalyticsCore> core_;
     // The cache the local pushes are kept in, handed to the local push service.
     SaveData::LocalPushCacheAccessor& localPushCacheAccessor_;
+    const bool android13OrNewer_;
     std::shared_ptr<RemotePushService> remoteService_;
     Engine::CompositeDisposable subscriptions_;
     LocalPushService local_;

@@ -1,6 +1,8 @@
 #include "app/notification/RemotePushService.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Utf16.h"
@@ -24,12 +26,13 @@ std::string RemotePushPlainText(const std::string& text, int maxUnits) {
 }
 
 // Why a token may not be sent; nothing when it may.
-const char* RemotePushTokenFault(const std::string& token) {
+std::optional<std::string> RemotePushTokenFault(const std::string& token) {
     if (token.empty()) return "it is empty";
-    if (token.size() > RemotePushService::MaxTokenBytes) return "it is longer than 4096 bytes";
+    if (token.size() > RemotePushService::MaxTokenBytes)
+        return "it is longer than " + std::to_string(RemotePushService::MaxTokenBytes) + " bytes";
     const std::u16string units = Engine::ToUtf16(token);
     if (std::any_of(units.begin(), units.end(), IsRemotePushControl)) return "it holds control characters";
-    return nullptr;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -45,8 +48,8 @@ struct RemotePushService::State {
 
     void SetToken(const std::string& token) {
         if (disposed) return;
-        if (const char* fault = RemotePushTokenFault(token)) {
-            Engine::Debug::LogWarning(std::string("A push token is ignored: ") + fault + ".");
+        if (const auto fault = RemotePushTokenFault(token)) {
+            Engine::Debug::LogWarning("A push token is ignored: " + *fault + ".");
             return;
         }
         tokenProperty.SetValue(token);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ui/report/ContentReportView.h"
 #include "engine/core/Guid.h"
@@ -119,6 +120,8 @@ private:
     UserBlock::UserBlockModel& userBlockModel;
     Engine::Rx::Subject<std::string> blockUserSubject;
     std::shared_ptr<Engine::CompositeDisposable> disposable = std::make_shared<Engine::CompositeDisposable>();
+    // The report dialogs wired so far.
+    std::vector<Engine::ObjectRef<UI::ContentReportView>> wiredReports;
     // Read by awaits that may resume after Dispose.
     Alive alive = std::make_shared<bool>(true);
 };

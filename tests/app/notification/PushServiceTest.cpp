@@ -12,6 +12,8 @@
 #include "engine/core/Paths.h"
 #include "engine/core/TestClock.h"
 #include "engine/core/Utf16.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/AndroidJavaException.h"
 #include "engine/platform/ClientPackage.h"
 #include "engine/platform/NotificationSettings.h"
 #include "engine/platform/Permission.h"
@@ -27,6 +29,25 @@ using Engine::Platform::NotificationSettings;
 using Engine::Platform::Permission;
 using Engine::Platform::PermissionAnswer;
 using Engine::Platform::PushMessaging;
+
+// "android.os.Build$VERSION" that counts how often the SDK level is read through the bridge.
+class PushServiceCountedBuildVersion final : public Engine::Platform::AndroidClassImplementation {
+public:
+    explicit PushServiceCountedBuildVersion(int sdk) : sdk_(sdk) {}
+    Engine::Platform::AndroidValue CallStatic(const std::string& method,
+                                              std::span<const Engine::Platform::AndroidValue>) override {
+        throw Engine::Platform::AndroidJavaException("java.lang.NoSuchMethodError: " + method);
+    }
+    Engine::Platform::AndroidValue GetStatic(const std::string& field) override {
+        if (field != "SDK_INT") return AndroidClassImplementation::GetStatic(field);
+        ++reads;
+        return static_cast<std::int32_t>(sdk_);
+    }
+    int reads = 0;
+
+private:
+    int sdk_;
+};
 
 class PushServiceTest : public testing::Test {
 protected:
@@ -120,6 +141,22 @@ TEST_F(PushServiceTest, TheSdkLevelDecidesWhoAsksAndWhenTheHandlersGoOn) {
         EXPECT_EQ(PushMessaging::Instance().MessageHandlerCount(), handlers) << c.name;
         EXPECT_EQ(tokens, std::vector<std::string>{""}) << c.name << ": nothing before a token arrives";
     }
+}
+
+TEST_F(PushServiceTest, TheSdkLevelIsReadOnceOverStartUpAndEveryLaterCheck) {
+    SetPhone(33, false);
+    auto version = std::make_shared<PushServiceCountedBuildVersion>(33);
+    buildVersion = Engine::Platform::AndroidBridge::Register("android.os.Build$VERSION", version);
+    Build();
+    EXPECT_EQ(version->reads, 1) << "construction";
+    EXPECT_FALSE(service->IsAlreadyAskAuthorization());
+    EXPECT_FALSE(service->Authorized());
+    Init();
+    EXPECT_EQ(PushMessaging::Instance().PermissionRequests(), 1) << "still taken as Android 13";
+    Permission::Instance().SetNextAnswer(Permission::PostNotifications, PermissionAnswer::Granted);
+    EXPECT_TRUE(Await(service->RequestAuthorizationAsync()));
+    EXPECT_TRUE(service->IsAlreadyAskAuthorization());
+    EXPECT_EQ(version->reads, 1);
 }
 
 TEST_F(PushServiceTest, BelowThirteenTheRequestAnswersTrueAfterOneTurnWithoutAsking) {
@@ -282,15 +319,16 @@ TEST_F(PushServiceTest, AnUnsendableTokenIsIgnoredWithAWarning) {
         const char* name;
         std::string token;
         bool published;
+        const char* warning;
     };
     const Case cases[] = {
-        {"empty", "", false},
-        {"4097 bytes", longest + "k", false},
-        {"a line break", "abc\ndef", false},
-        {"a delete", "abc\x7F", false},
-        {"a C1 control", "abc\xC2\x85", false},
-        {"4096 bytes", longest, true},
-        {"other letters", "t\xC4\x80ken", true},
+        {"empty", "", false, "A push token is ignored: it is empty."},
+        {"4097 bytes", longest + "k", false, "A push token is ignored: it is longer than 4096 bytes."},
+        {"a line break", "abc\ndef", false, "A push token is ignored: it holds control characters."},
+        {"a delete", "abc\x7F", false, "A push token is ignored: it holds control characters."},
+        {"a C1 control", "abc\xC2\x85", false, "A push token is ignored: it holds control characters."},
+        {"4096 bytes", longest, true, nullptr},
+        {"other letters", "t\xC4\x80ken", true, nullptr},
     };
     for (const Case& c : cases) {
         Engine::Testing::LogCapture log;
@@ -298,6 +336,10 @@ TEST_F(PushServiceTest, AnUnsendableTokenIsIgnoredWithAWarning) {
         PushMessaging::Instance().RaiseToken(c.token);
         EXPECT_EQ(tokens.size(), c.published ? 1u : 0u) << c.name;
         EXPECT_EQ(log.Count(Engine::LogType::Warning), c.published ? 0u : 1u) << c.name;
+        if (c.warning) {
+            ASSERT_EQ(log.Entries().size(), 1u) << c.name;
+            EXPECT_EQ(log.Entries()[0].message, c.warning) << c.name;
+        }
         for (const auto& entry : log.Entries()) {
             if (!c.token.empty()) {
                 EXPECT_EQ(entry.message.find(c.token), std::string::npos) << "the token is not logged";

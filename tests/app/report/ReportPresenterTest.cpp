@@ -338,6 +338,20 @@ TEST_F(ReportFixture, ARepeatedTapWhileTheReportIsOnItsWaySendsOnceAndASecondDia
     EXPECT_EQ(toasts, Texts{"メッセージを報告しました"});
 }
 
+TEST_F(ReportFixture, TwoOpeningsInOneFrameShareOneDialogThatSendsOneReportPerTap) {
+    Seed();
+    // A double tap on the menu entry: both openings pass the open check before the dialog is up.
+    Engine::Task<ContentReportView*> first = presenter->OpenUserReportView("u1", "あかね", {});
+    ContentReportView* view = Open(presenter->OpenUserReportView("u1", "あかね", {}));
+    EXPECT_EQ(Open(std::move(first)), view);
+    ASSERT_NE(view, nullptr);
+    Send(view);
+    ASSERT_TRUE(Settle([&] { return !toasts.empty(); }));
+    SettleToasts();
+    EXPECT_EQ(Calls(ReportMethod), 1u);
+    EXPECT_EQ(toasts, Texts{"あかねさんを報告しました"});
+}
+
 // ---- the block dialog
 
 TEST_F(ReportFixture, TheMessageViewClosesOnlyOnceTheOfferHasClosedWhetherBlockedOrDismissed) {

@@ -316,6 +316,28 @@ TEST_F(ShopDrawFlowTest, AChosenTicketDrawsWithTheFirstSaleOfItsKind) {
     }
 }
 
+TEST_F(ShopDrawFlowTest, TwoTicketChoicesAskedForInOneFrameDrawOncePerChoice) {
+    SetPurse("0", "0", Tickets("ms", pb::ShopTicketType::MS_10, 1));
+    OpenDetail("T1");
+    ShopSpinConfirmView* confirm = OpenConfirm("T1");
+    ASSERT_NE(confirm, nullptr);
+    const auto detail = model->GetShopDetail("T1");
+    ASSERT_NE(detail, nullptr);
+    Engine::Task<void> first =
+        presenter->OpenTicketUseConfirmAsync("T1", detail->allOwnedItemCountRp(), detail->allItemCount, nullptr);
+    Wait(presenter->OpenTicketUseConfirmAsync("T1", detail->allOwnedItemCountRp(), detail->allItemCount, nullptr));
+    Wait(std::move(first));
+    Settle(5);
+    ShopTicketConfirmView* choice = presenter->TicketConfirmView();
+    ASSERT_NE(choice, nullptr);
+    const std::size_t before = Purchases().size();
+    Choose(*choice, pb::ShopTicketType::MS_10);
+    ASSERT_NE(WaitResult(), nullptr);
+    Settle(30);
+    EXPECT_EQ(Purchases().size(), before + 1) << "one choice, one draw";
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{});
+}
+
 TEST_F(ShopDrawFlowTest, TheFirstTicketEventIsSentOnceEvenWhenThatDrawFails) {
     OpenDetail("T1");
     const auto firsts = [&] {
@@ -351,6 +373,24 @@ TEST_F(ShopDrawFlowTest, ASecondConfirmationAskedForWhileOneIsOpenAddsOnlyAHeade
     EXPECT_EQ(Confirms().size(), 1u);
     EXPECT_EQ(Headers().size(), 2u);
     EXPECT_EQ(presenter->SpinConfirmView(), first);
+}
+
+TEST_F(ShopDrawFlowTest, TwoConfirmationsAskedForInOneFrameDrawOncePerTap) {
+    OpenDetail("S1");
+    Engine::Task<ShopSpinConfirmView*> first = presenter->OpenSpinConfirmAsync("S1");
+    ShopSpinConfirmView* confirm = Wait(presenter->OpenSpinConfirmAsync("S1"));
+    ShopSpinConfirmView* firstConfirm = Wait(std::move(first));
+    Settle(5);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(firstConfirm, confirm) << "both openings get the one confirmation";
+    ASSERT_EQ(Confirms().size(), 1u);
+    const std::size_t before = Purchases().size();
+    Draw(*confirm);
+    ASSERT_NE(WaitResult(), nullptr);
+    Settle(30);
+    EXPECT_EQ(Purchases().size(), before + 1) << "one tap, one draw";
+    EXPECT_EQ(DialogTexts(), std::vector<std::string>{});
+    EXPECT_NE(presenter->ResultView(), nullptr);
 }
 
 TEST_F(ShopDrawFlowTest, ADrawOnTheWireWhenThePresenterIsDisposedEndsQuietly) {

@@ -207,6 +207,28 @@ TEST_F(ShopRewardFlowTest, APickWhileTheFirstReceiptIsOnTheWireIsIgnored) {
     }
 }
 
+TEST_F(ShopRewardFlowTest, ThePickerAskedForAgainWhileOpenAnswersOnePickWithOneConfirmationAndOneReceipt) {
+    Tamsine::UI::ShopBonusItemSelectView* picker = OpenFullWithPicker();
+    ASSERT_NE(picker, nullptr);
+    const auto detail = model->GetShopDetail("full");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(Wait(presenter->OpenPurchaseBonusSelectView(detail)), picker) << "the open picker comes back";
+    Settle(10);
+    Tamsine::UI::ItemDetailView* confirm = PickTile(*picker, "B");
+    ASSERT_NE(confirm, nullptr);
+    ConfirmItem(*confirm);
+    GachaResultView* result = WaitResult();
+    ASSERT_NE(result, nullptr);
+    Settle(30);
+    if (Tamsine::UI::ItemDetailView* second = itemDetails->Layer()) {
+        ADD_FAILURE() << "a second confirmation opened";
+        ConfirmItem(*second);
+        Settle(30);
+    }
+    ReturnFrom(*result);
+    EXPECT_EQ(Calls(RewardCall), 1u) << "one pick, one receipt";
+}
+
 TEST_F(ShopRewardFlowTest, AConfirmedPresentShowsAReturnOnlyResultAndThePickerClosesAfterIt) {
     Tamsine::UI::ShopBonusItemSelectView* picker = OpenFullWithPicker();
     ASSERT_NE(picker, nullptr);
