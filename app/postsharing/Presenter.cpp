@@ -97,7 +97,7 @@ Engine::Task<UI::PostSharing::PostSharingView*> Presenter::Open(std::shared_ptr<
     if (!view || shared->Gone() || view->Closed()) co_return nullptr;
     // A screen still up comes back when asked for again, already wired: wired twice, one tap
     // would ask twice.
-    if (!shared->WireOnce(view)) co_return view;
+    if (!shared->wired.WireOnce(view)) co_return view;
 
     auto screen = std::make_shared<ScreenState>();
     screen->layer = Engine::ObjectRef<UI::PostSharing::PostSharingView>(view);
@@ -211,7 +211,7 @@ Engine::Task<void> Presenter::OpenShopModelThumbCore(std::shared_ptr<State> stat
         LayerType::Middle, SubLayerType::PostSharingView, Engine::Color{}, state->screens);
     UI::PostSharing::PostSharingView* view = co_await adding;
     if (!view || state->Gone() || view->Closed()) co_return;
-    if (!state->WireOnce(view)) co_return;
+    if (!state->wired.WireOnce(view)) co_return;
     view->SetupShopPost();
     view->ShowCampaignLabel(false);
     view->SetZoomEnable(true);

@@ -4,9 +4,9 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/postsharing/Presenter.h"
+#include "app/ui/layer/WiredScreens.h"
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Subjects.h"
@@ -40,17 +40,9 @@ struct Presenter::State {
     std::string lastExportPath;
     bool alive = true;
     // The sharing screens wired so far; one still up comes back when asked for again.
-    std::vector<Engine::ObjectRef<UI::PostSharing::PostSharingView>> wired;
+    WiredScreens wired;
 
     bool Gone() const { return !alive || token.IsCancellationRequested(); }
-    // Whether the screen is wired already; else it is noted as wired now.
-    bool WireOnce(UI::PostSharing::PostSharingView* view) {
-        std::erase_if(wired, [](const auto& ref) { return !ref.Get(); });
-        for (const auto& ref : wired)
-            if (ref.Get() == view) return false;
-        wired.emplace_back(view);
-        return true;
-    }
 };
 
 // One sharing screen opened by Open.

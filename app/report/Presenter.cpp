@@ -1,7 +1,6 @@
 #include "app/report/Presenter.h"
 
 #include <utility>
-#include <vector>
 
 #include "app/define/LayerType.h"
 #include "app/define/SubLayerType.h"
@@ -49,17 +48,6 @@ void Presenter::ResetRelation(const std::string& mid) {
     if (auto followed = userFollowModel.GetFollowedInfoModel(mid)) followed->SetIsOnWithoutNotify(false);
 }
 
-namespace {
-
-bool IsWiredReport(std::vector<Engine::ObjectRef<UI::ContentReportView>>& wired, const UI::ContentReportView* view) {
-    std::erase_if(wired, [](const auto& ref) { return !ref.Get(); });
-    for (const auto& ref : wired)
-        if (ref.Get() == view) return true;
-    return false;
-}
-
-}  // namespace
-
 // ---- report dialogs
 
 Engine::Task<UI::ContentReportView*> Presenter::OpenReportCore(Alive alive, Presenter* self, ReportType type,
@@ -71,8 +59,7 @@ Engine::Task<UI::ContentReportView*> Presenter::OpenReportCore(Alive alive, Pres
     if (!*alive || !view || view->Closed()) co_return nullptr;
     // Two openings in one frame both pass the open check and get the same dialog: wired twice,
     // one tap would ask twice and the refused second request would say the report failed.
-    if (IsWiredReport(self->wiredReports, view)) co_return view;
-    self->wiredReports.emplace_back(view);
+    if (!self->wiredReports.WireOnce(view)) co_return view;
     view->Setup(type);
     Engine::ObjectRef<UI::ContentReportView> viewRef(view);
     self->disposable->Add(Engine::TakeUntilDestroy(view->SelectReportObs(), *view)

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "app/ui/layer/WiredScreens.h"
 #include "app/ui/report/ContentReportView.h"
 #include "engine/core/Guid.h"
 #include "engine/rx/Disposable.h"
@@ -121,7 +121,7 @@ private:
     Engine::Rx::Subject<std::string> blockUserSubject;
     std::shared_ptr<Engine::CompositeDisposable> disposable = std::make_shared<Engine::CompositeDisposable>();
     // The report dialogs wired so far.
-    std::vector<Engine::ObjectRef<UI::ContentReportView>> wiredReports;
+    WiredScreens wiredReports;
     // Read by awaits that may resume after Dispose.
     Alive alive = std::make_shared<bool>(true);
 };
