@@ -17,14 +17,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "framework/ui/AsyncScrollListView/AsyncListCellView.h"
-#include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "framework/ui/AsyncScrollListView/LastRowShown.h"
-#include "framework/ui/AsyncScrollListView/ScrollPos.h"
 
 namespace Tamsine::UI::Notification {
 
 using Brivel::AsyncScrollListView::AsyncListCellView;
-using Brivel::AsyncScrollListView::AsyncScrollListView;
 using Engine::Rx::Unit;
 
 ActivityListContent::ActivityListContent() = default;
@@ -32,64 +29,13 @@ ActivityListContent::~ActivityListContent() = default;
 
 ActivityFilterGroup* ActivityListContent::FilterGroup() const { return filterGroup.Get(); }
 
-void ActivityListContent::Awake() {
-    // Hidden before anyone can ask for it: a load may start in the frame the screen opens.
-    if (Engine::GameObject* loading = loadingObj.Get()) loading->SetActive(false);
-    SubscribeCellCreation();
-}
-
-void ActivityListContent::Start() { SubscribeCellCreation(); }
-
-void ActivityListContent::SubscribeCellCreation() {
-    if (listeningToCells || destroyed) return;
-    AsyncScrollListView* list = scrollListView.Get();
-    if (!list) return;
-    listeningToCells = true;
-    cellSubscriptions.Add(list->OnCreateObs().Subscribe([this](AsyncListCellView* cell) { ListenTo(cell); }));
-}
-
 Engine::Rx::Observable<Unit> ActivityListContent::MoreLoadObs() const {
     return Brivel::AsyncScrollListView::LastRowShownObs(scrollListView.Get());
-}
-
-int ActivityListContent::CurrentLastDisplayIndex() const {
-    AsyncScrollListView* list = scrollListView.Get();
-    return list ? list->CurrentDisplayIndexRp().Value().second : -1;
 }
 
 void ActivityListContent::PreInitScrollListView() {
     disposable.Clear();
     if (Engine::GameObject* empty = emptyObj.Get()) empty->SetActive(false);
-}
-
-void ActivityListContent::InitScrollListView(const Rows& listData) {
-    disposable.Clear();
-    if (destroyed) return;
-    const Engine::ObjectRef<Engine::GameObject> empty(emptyObj.Get());
-    disposable.Add(listData.ObserveCountChanged(true).Subscribe([empty](int count) {
-        if (Engine::GameObject* shown = empty.Get()) shown->SetActive(count < 1);
-    }));
-    SubscribeCellCreation();
-    if (AsyncScrollListView* list = scrollListView.Get())
-        list->ReloadAllData(listData, Brivel::AsyncScrollListView::ScrollPos::Top);
-}
-
-Engine::Disposable ActivityListContent::LoadingScope() {
-    const Engine::ObjectRef<Engine::GameObject> loading(loadingObj.Get());
-    if (Engine::GameObject* shown = loading.Get()) shown->SetActive(true);
-    return Engine::Disposable::Create([loading] {
-        if (Engine::GameObject* shown = loading.Get()) shown->SetActive(false);
-    });
-}
-
-bool ActivityListContent::IsEmptyShown() const {
-    Engine::GameObject* empty = emptyObj.Get();
-    return empty && empty->activeSelf();
-}
-
-bool ActivityListContent::IsLoadingShown() const {
-    Engine::GameObject* loading = loadingObj.Get();
-    return loading && loading->activeSelf();
 }
 
 void ActivityListContent::ListenTo(AsyncListCellView* cell) {
@@ -128,12 +74,6 @@ void ActivityListContent::ListenTo(AsyncListCellView* cell) {
     } else if (auto* shop = dynamic_cast<ActivityListShopDetail*>(cell)) {
         cellSubscriptions.Add(shop->OpenShopDetailObs().Subscribe([this](const std::string& id) { openShopDetailSubject.OnNext(id); }));
     }
-}
-
-void ActivityListContent::OnDestroy() {
-    destroyed = true;
-    disposable.Dispose();
-    cellSubscriptions.Dispose();
 }
 
 }  // namespace Tamsine::UI::Notification

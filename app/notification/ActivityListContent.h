@@ -1,26 +1,13 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <tuple>
 
 #include "app/challenge/ChallengeTab.h"
+#include "app/notification/RowListContent.h"
 #include "engine/core/Object.h"
-#include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
-#include "engine/rx/ReactiveCollection.h"
 #include "engine/rx/Subjects.h"
-#include "engine/scene/MonoBehaviour.h"
-#include "framework/ui/AsyncScrollListView/AsyncListItemData.h"
-
-namespace Engine {
-class GameObject;
-}
-
-namespace Brivel::AsyncScrollListView {
-class AsyncListCellView;
-class AsyncScrollListView;
-}  // namespace Brivel::AsyncScrollListView
 
 namespace Tamsine::UI::Notification {
 
@@ -29,16 +16,10 @@ class ActivityFilterGroup;
 // The activity tab of the notification screen: the filter bar, the virtualised list of the activity
 // model's rows with its empty and loading marks, and every tap in a cell as a typed stream. It
 // calls no server and opens nothing.
-class ActivityListContent : public Engine::MonoBehaviour {
+class ActivityListContent : public RowListContent {
 public:
-    using Record = std::shared_ptr<Brivel::AsyncScrollListView::AsyncListItemData>;
-    using Rows = Engine::Rx::ReactiveCollection<Record>;
-
     // Set by the template.
     Engine::ObjectRef<ActivityFilterGroup> filterGroup;
-    Engine::ObjectRef<Brivel::AsyncScrollListView::AsyncScrollListView> scrollListView;
-    Engine::ObjectRef<Engine::GameObject> emptyObj;
-    Engine::ObjectRef<Engine::GameObject> loadingObj;
 
     ActivityListContent();
     ~ActivityListContent() override;
@@ -46,15 +27,9 @@ public:
     ActivityFilterGroup* FilterGroup() const;
     // Each time the shown range comes to end at the last row.
     Engine::Rx::Observable<Engine::Rx::Unit> MoreLoadObs() const;
-    // The last row shown; -1 while none is.
-    int CurrentLastDisplayIndex() const;
 
     // Before a reload: forgets the bound rows' count and hides the empty mark.
     void PreInitScrollListView();
-    // Binds the rows, scrolled to the top; the empty mark shows exactly while there is no row.
-    void InitScrollListView(const Rows& listData);
-    // Shows the loading mark until the result is disposed.
-    Engine::Disposable LoadingScope();
 
     // An activity row's user picture or profile button: the user's mid.
     Engine::Rx::Observable<std::string> OpenProfileObs() const { return openProfileSubject; }
@@ -82,25 +57,10 @@ public:
     void OpenChallenge(Challenge::ChallengeTab tab) { openChallengeSubject.OnNext(tab); }
     void OpenAchievement() { openAchievementSubject.OnNext(Engine::Rx::Unit{}); }
 
-    bool IsEmptyShown() const;
-    bool IsLoadingShown() const;
-
 protected:
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+    void ListenTo(Brivel::AsyncScrollListView::AsyncListCellView* cell) override;
 
 private:
-    void ListenTo(Brivel::AsyncScrollListView::AsyncListCellView* cell);
-    void SubscribeCellCreation();
-
-    // The bound rows' subscriptions.
-    Engine::CompositeDisposable disposable;
-    // The cells' taps, for the content's life.
-    Engine::CompositeDisposable cellSubscriptions;
-    bool listeningToCells = false;
-    bool destroyed = false;
-
     Engine::Rx::Subject<std::string> openProfileSubject;
     Engine::Rx::Subject<std::string> selectActivitySubject;
     Engine::Rx::Subject<std::tuple<std::string, std::string, bool>> followChangeSubject;

@@ -1,9 +1,7 @@
 #include "app/notification/ScheduleContent.h"
 
-#include "engine/scene/GameObject.h"
 #include "framework/ui/AsyncScrollListView/AsyncListCellView.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
-#include "framework/ui/AsyncScrollListView/ScrollPos.h"
 
 namespace Tamsine::UI::Notification {
 
@@ -13,64 +11,14 @@ using Brivel::AsyncScrollListView::AsyncScrollListView;
 ScheduleContent::ScheduleContent() = default;
 ScheduleContent::~ScheduleContent() = default;
 
-void ScheduleContent::Awake() {
-    // Hidden before anyone can ask for it: a load may start in the frame the screen opens.
-    if (Engine::GameObject* loading = loadingObj.Get()) loading->SetActive(false);
-    SubscribeCellCreation();
-}
-
-void ScheduleContent::Start() { SubscribeCellCreation(); }
-
-void ScheduleContent::SubscribeCellCreation() {
-    if (listeningToCells || destroyed) return;
-    AsyncScrollListView* list = scrollListView.Get();
-    if (!list) return;
-    listeningToCells = true;
-    cellSubscriptions.Add(list->OnCreateObs().Subscribe([this](AsyncListCellView* cell) {
-        if (auto* comment = dynamic_cast<ScheduleCommentItem*>(cell))
-            cellSubscriptions.Add(comment->CommentObs().Subscribe(
-                [this](const ScheduleCommentItem::Comment& tapped) { commentSubject.OnNext(tapped); }));
-    }));
-}
-
-void ScheduleContent::InitScrollListView(const Rows& listData) {
-    disposable.Clear();
-    if (destroyed) return;
-    const Engine::ObjectRef<Engine::GameObject> empty(emptyObj.Get());
-    disposable.Add(listData.ObserveCountChanged(true).Subscribe([empty](int count) {
-        if (Engine::GameObject* shown = empty.Get()) shown->SetActive(count < 1);
-    }));
-    SubscribeCellCreation();
-    if (AsyncScrollListView* list = scrollListView.Get())
-        list->ReloadAllData(listData, Brivel::AsyncScrollListView::ScrollPos::Top);
+void ScheduleContent::ListenTo(AsyncListCellView* cell) {
+    if (auto* comment = dynamic_cast<ScheduleCommentItem*>(cell))
+        cellSubscriptions.Add(comment->CommentObs().Subscribe(
+            [this](const ScheduleCommentItem::Comment& tapped) { commentSubject.OnNext(tapped); }));
 }
 
 void ScheduleContent::ScrollTo(int index) {
     if (AsyncScrollListView* list = scrollListView.Get()) list->ToIndex(index);
-}
-
-Engine::Disposable ScheduleContent::LoadingScope() {
-    const Engine::ObjectRef<Engine::GameObject> loading(loadingObj.Get());
-    if (Engine::GameObject* shown = loading.Get()) shown->SetActive(true);
-    return Engine::Disposable::Create([loading] {
-        if (Engine::GameObject* shown = loading.Get()) shown->SetActive(false);
-    });
-}
-
-bool ScheduleContent::IsEmptyShown() const {
-    Engine::GameObject* empty = emptyObj.Get();
-    return empty && empty->activeSelf();
-}
-
-bool ScheduleContent::IsLoadingShown() const {
-    Engine::GameObject* loading = loadingObj.Get();
-    return loading && loading->activeSelf();
-}
-
-void ScheduleContent::OnDestroy() {
-    destroyed = true;
-    disposable.Dispose();
-    cellSubscriptions.Dispose();
 }
 
 }  // namespace Tamsine::UI::Notification

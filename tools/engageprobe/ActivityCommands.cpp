@@ -27,6 +27,7 @@
 #include "framework/net/GrpcClient.h"
 #include "framework/ui/AsyncScrollListView/AsyncListLoadingItem.h"
 #include "proto/activity_notify.pb.h"
+#include "tools/engageprobe/CommandParts.h"
 
 namespace EngageProbe {
 
@@ -165,12 +166,8 @@ const char* ActivityCommands::Usage() {
 
 ActivityCommands::ActivityCommands(ProbeContext context) : context(std::move(context)) {
     auto& app = this->context.app;
-    Tamsine::Notification::ActivityModel::ClientGetter getClient =
-        [network = &app.NetworkEntity()]() -> std::shared_ptr<Brivel::Net::GrpcClient> {
-        return std::dynamic_pointer_cast<Brivel::Net::GrpcClient>(network->Client());
-    };
     auto& user = *app.UserModel();
-    model = std::make_unique<Tamsine::Notification::ActivityModel>(std::move(getClient), user.ActivityEntity,
+    model = std::make_unique<Tamsine::Notification::ActivityModel>(ServerClientGetter(this->context), user.ActivityEntity,
                                                                    user.FollowEntity, *app.TemporaryData());
 }
 
@@ -200,10 +197,7 @@ void ActivityCommands::StartInit(int filter) {
 
 void ActivityCommands::Run(const Words& words) {
     const std::string sub = words.size() > 1 ? words[1] : std::string();
-    const auto argumentsAre = [&](std::size_t count) {
-        if (words.size() != count + 2)
-            throw BadLine{"activity " + sub + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s")};
-    };
+    const auto argumentsAre = [&](std::size_t count) { ArgumentsAre(words, "activity", count); };
     if (sub == "init") {
         argumentsAre(1);
         StartInit(ParseFilter(words[2]));

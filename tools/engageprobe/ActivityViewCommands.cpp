@@ -138,15 +138,11 @@ Tamsine::UI::ExButton* ActivityRowPart(Cells::ActivityListItem& item, const std:
 }  // namespace
 
 Cells::ActivityListContent& ActivityCommands::ShownContent(const char* what) {
-    if (!content.Get()) throw BadLine{std::string("activity ") + what + ": the content is not shown (activity show)"};
-    return *content;
+    return ShownContentOf(content, "activity", what);
 }
 
 void ActivityCommands::Show() {
-    if (content.Get()) throw BadLine{"activity show: the content is shown already"};
-    Engine::RectTransform* parent = context.app.Layer()->GetContentTransform(Tamsine::LayerType::Back);
-    if (!parent) throw BadLine{"activity show: the app has no base layer"};
-    content = Cells::ActivityListTemplates::LoadContent().Instantiate(parent);
+    content = Cells::ActivityListTemplates::LoadContent().Instantiate(&ShowParent(context, content.Get(), "activity"));
     // The list is bound as the presenter binds it.
     SubscribeContent();
     content->PreInitScrollListView();

@@ -27,6 +27,7 @@
 #include "tools/ButtonTaps.h"
 #include "tools/RpcCallLines.h"
 #include "tools/SeededProbe.h"
+#include "tools/engageprobe/CommandParts.h"
 #include "tools/engageprobe/ShownCells.h"
 
 namespace EngageProbe {
@@ -109,26 +110,18 @@ const char* NewsCommands::Usage() {
 }
 
 NewsCommands::NewsCommands(ProbeContext context) : context(std::move(context)) {
-    auto& app = this->context.app;
-    Tamsine::Notification::NewsModel::ClientGetter getClient =
-        [network = &app.NetworkEntity()]() -> std::shared_ptr<Brivel::Net::GrpcClient> {
-        return std::dynamic_pointer_cast<Brivel::Net::GrpcClient>(network->Client());
-    };
-    model = std::make_unique<Tamsine::Notification::NewsModel>(std::move(getClient), *app.Master());
+    model = std::make_unique<Tamsine::Notification::NewsModel>(ServerClientGetter(this->context), *this->context.app.Master());
 }
 
 NewsCommands::~NewsCommands() {
     contentSubscriptions.Dispose();
-    pending.clear();
+    pending.Clear();
     if (model) model->Dispose();
 }
 
 void NewsCommands::Run(const Words& words) {
     const std::string sub = words.size() > 1 ? words[1] : std::string();
-    const auto argumentsAre = [&](std::size_t count) {
-        if (words.size() != count + 2)
-            throw BadLine{"news " + sub + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s")};
-    };
+    const auto argumentsAre = [&](std::size_t count) { ArgumentsAre(words, "news", count); };
     if (sub == "init" || sub == "more") {
         argumentsAre(0);
         sub == "init" ? StartInit() : StartMore();
@@ -138,11 +131,11 @@ void NewsCommands::Run(const Words& words) {
     } else if (sub == "read") {
         argumentsAre(1);
         auto task = std::make_shared<Engine::Task<void>>(model->ReadNews(words[2]));
-        pending.push_back({[task] { return task->IsCompleted(); },
-                           [this, task] {
-                               task->Result();
-                               context.print("news unread=" + std::to_string(model->UnreadCount().Value()));
-                           }});
+        pending.Add([task] { return task->IsCompleted(); },
+                    [this, task] {
+                        task->Result();
+                        context.print("news unread=" + std::to_string(model->UnreadCount().Value()));
+                    });
     } else if (sub == "detail") {
         argumentsAre(1);
         Detail(words[2]);
@@ -175,36 +168,29 @@ void NewsCommands::Run(const Words& words) {
     Poll();
 }
 
-void NewsCommands::Poll() {
-    // In the order started: one that ends before an earlier one waits for it.
-    while (!pending.empty() && pending.front().done()) {
-        Pending ended = std::move(pending.front());
-        pending.erase(pending.begin());
-        ended.finish();
-    }
-}
+void NewsCommands::Poll() { pending.Poll(); }
 
 // As the notification screen loads the first page: the loading mark until it ends, and the list
 // bound to the rows again after it.
 void NewsCommands::StartInit() {
     auto task = std::make_shared<Engine::Task<void>>(model->Init({}));
     auto loading = std::make_shared<Engine::Disposable>(content.Get() ? content->LoadingScope() : Engine::Disposable());
-    pending.push_back({[task] { return task->IsCompleted(); },
-                       [this, task, loading] {
-                           loading->Dispose();
-                           if (content.Get()) content->InitScrollListView(model->NewsDisplayList());
-                           task->Result();
-                           context.print(LoadLine());
-                       }});
+    pending.Add([task] { return task->IsCompleted(); },
+                [this, task, loading] {
+                    loading->Dispose();
+                    if (content.Get()) content->InitScrollListView(model->NewsDisplayList());
+                    task->Result();
+                    context.print(LoadLine());
+                });
 }
 
 void NewsCommands::StartMore() {
     auto task = std::make_shared<Engine::Task<void>>(model->LoadMore({}));
-    pending.push_back({[task] { return task->IsCompleted(); },
-                       [this, task] {
-                           task->Result();
-                           context.print(LoadLine());
-                       }});
+    pending.Add([task] { return task->IsCompleted(); },
+                [this, task] {
+                    task->Result();
+                    context.print(LoadLine());
+                });
 }
 
 std::string NewsCommands::LoadLine() const {
@@ -221,11 +207,11 @@ void NewsCommands::PrintRows() {
 void NewsCommands::Detail(const std::string& newsId) {
     using Answer = std::optional<pb::NewsInfo>;
     auto task = std::make_shared<Engine::Task<Answer>>(model->LoadNewsInfo(newsId));
-    pending.push_back({[task] { return task->IsCompleted(); },
-                       [this, task] {
-                           const Answer& info = task->Result();
-                           context.print("detail " + (info ? Tools::RequestJson(*info) : std::string("null")));
-                       }});
+    pending.Add([task] { return task->IsCompleted(); },
+                [this, task] {
+                    const Answer& info = task->Result();
+                    context.print("detail " + (info ? Tools::RequestJson(*info) : std::string("null")));
+                });
 }
 
 void NewsCommands::SetComments(const Words& words) {
@@ -237,15 +223,11 @@ void NewsCommands::SetComments(const Words& words) {
 }
 
 NewsCells::NewsListContent& NewsCommands::ShownContent(const char* what) {
-    if (!content.Get()) throw BadLine{std::string("news ") + what + ": the content is not shown (news show)"};
-    return *content;
+    return ShownContentOf(content, "news", what);
 }
 
 void NewsCommands::Show() {
-    if (content.Get()) throw BadLine{"news show: the content is shown already"};
-    Engine::RectTransform* parent = context.app.Layer()->GetContentTransform(Tamsine::LayerType::Back);
-    if (!parent) throw BadLine{"news show: the app has no base layer"};
-    content = NewsCells::NewsListTemplates::LoadContent().Instantiate(parent);
+    content = NewsCells::NewsListTemplates::LoadContent().Instantiate(&ShowParent(context, content.Get(), "news"));
     contentSubscriptions.Add(content->SelectNewsObs().Subscribe(
         [this](const std::string& id) { context.print("emit SelectNewsObs " + Tools::JsonString(id)); }));
     contentSubscriptions.Add(

@@ -3,13 +3,12 @@
 // The `news` commands: the app's news model over the probe's server, and its list content on the
 // probe's canvas.
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
+#include "tools/engageprobe/PendingCalls.h"
 #include "tools/engageprobe/ProbeContext.h"
 
 namespace Tamsine::Notification {
@@ -36,12 +35,6 @@ public:
     void Poll();
 
 private:
-    // A call under way and what it prints when it has ended.
-    struct Pending {
-        std::function<bool()> done;
-        std::function<void()> finish;
-    };
-
     void StartInit();
     void StartMore();
     void PrintRows();
@@ -55,7 +48,7 @@ private:
 
     ProbeContext context;
     std::unique_ptr<Tamsine::Notification::NewsModel> model;
-    std::vector<Pending> pending;
+    PendingCalls pending;
     Engine::ObjectRef<Tamsine::UI::Notification::NewsListContent> content;
     Engine::CompositeDisposable contentSubscriptions;
 };

@@ -21,6 +21,7 @@
 #include "tools/ButtonTaps.h"
 #include "tools/JsonText.h"
 #include "tools/SeededProbe.h"
+#include "tools/engageprobe/CommandParts.h"
 #include "tools/engageprobe/ShownCells.h"
 
 namespace EngageProbe {
@@ -85,26 +86,18 @@ const char* ScheduleCommands::Usage() {
 }
 
 ScheduleCommands::ScheduleCommands(ProbeContext context) : context(std::move(context)) {
-    Tamsine::Notification::ScheduleModel::ClientGetter getClient =
-        [network = &this->context.app.NetworkEntity()]() -> std::shared_ptr<Brivel::Net::GrpcClient> {
-        return std::dynamic_pointer_cast<Brivel::Net::GrpcClient>(network->Client());
-    };
-    model = std::make_unique<Tamsine::Notification::ScheduleModel>(std::move(getClient));
+    model = std::make_unique<Tamsine::Notification::ScheduleModel>(ServerClientGetter(this->context));
 }
 
 ScheduleCommands::~ScheduleCommands() {
     contentSubscriptions.Dispose();
-    pending.clear();
+    pending.Clear();
     if (model) model->Dispose();
 }
 
 void ScheduleCommands::Run(const Words& words) {
     const std::string sub = words.size() > 1 ? words[1] : std::string();
-    const auto argumentsAre = [&](std::size_t count) {
-        if (words.size() != count + 2)
-            throw BadLine{"schedule " + sub + " takes " + std::to_string(count) + " argument" +
-                          (count == 1 ? "" : "s")};
-    };
+    const auto argumentsAre = [&](std::size_t count) { ArgumentsAre(words, "schedule", count); };
     if (sub == "init") {
         argumentsAre(0);
         StartInit();
@@ -135,72 +128,62 @@ void ScheduleCommands::Run(const Words& words) {
     Poll();
 }
 
-void ScheduleCommands::Poll() {
-    while (!pending.empty() && pending.front().done()) {
-        Pending ended = std::move(pending.front());
-        pending.erase(pending.begin());
-        ended.finish();
-    }
-}
+void ScheduleCommands::Poll() { pending.Poll(); }
 
 // As the notification screen loads the schedule: the loading mark until it ends, then the rows.
 void ScheduleCommands::StartInit() {
     auto task = std::make_shared<Engine::Task<void>>(model->InitSchedule({}));
     auto loading = std::make_shared<Engine::Disposable>(content.Get() ? content->LoadingScope() : Engine::Disposable());
-    pending.push_back({[task] { return task->IsCompleted(); },
-                       [this, task, loading] {
-                           loading->Dispose();
-                           if (content.Get()) content->InitScrollListView(model->ScheduleDisplayList());
-                           task->Result();
-                           context.print(std::string("schedule read=") + (model->IsReadSchedule() ? "true" : "false") +
-                                         " rows=" + std::to_string(model->ScheduleDisplayList().Count()));
-                       }});
+    pending.Add([task] { return task->IsCompleted(); },
+                [this, task, loading] {
+                    loading->Dispose();
+                    if (content.Get()) content->InitScrollListView(model->ScheduleDisplayList());
+                    task->Result();
+                    context.print(std::string("schedule read=") + (model->IsReadSchedule() ? "true" : "false") +
+                                  " rows=" + std::to_string(model->ScheduleDisplayList().Count()));
+                });
 }
 
 void ScheduleCommands::StartRead() {
     auto task = std::make_shared<Engine::Task<bool>>(model->ReadSchedule({}));
-    pending.push_back({[task] { return task->IsCompleted(); },
-                       [this, task] { context.print(std::string("readschedule ") + (task->Result() ? "true" : "false")); }});
+    pending.Add([task] { return task->IsCompleted(); },
+                [this, task] { context.print(std::string("readschedule ") + (task->Result() ? "true" : "false")); });
 }
 
 void ScheduleCommands::PrintRows() {
     for (const auto& row : model->ScheduleDisplayList())
-        if (row) context.print("row " + ScheduleRowJson(*row).dump());
+ if (row) context.print("row " + ScheduleRowJson(*row).dump());
 }
 
 void ScheduleCommands::SetComments(const Words& words) {
     const auto count = Tools::ParseWholeBetween(words[3], 0, INT64_MAX);
     if (!count) throw BadLine{"schedule comments takes a count from 0: " + words[3]};
     for (const auto& row : model->ScheduleDisplayList()) {
-        auto* comment = dynamic_cast<ScheduleCells::ScheduleCommentItem::Data*>(row.get());
-        if (!comment || comment->scheduleId != words[2]) continue;
-        comment->commentNum.SetValue(*count);
-        return;
+ auto* comment = dynamic_cast<ScheduleCells::ScheduleCommentItem::Data*>(row.get());
+ if (!comment || comment->scheduleId != words[2]) continue;
+ comment->commentNum.SetValue(*count);
+ return;
     }
     throw BadLine{"schedule comments: no comment row has the schedule id " + words[2]};
 }
 
 ScheduleCells::ScheduleContent& ScheduleCommands::ShownContent(const char* what) {
-    if (!content.Get()) throw BadLine{std::string("schedule ") + what + ": the content is not shown (schedule show)"};
-    return *content;
+    return ShownContentOf(content, "schedule", what);
 }
 
 void ScheduleCommands::Show() {
-    if (content.Get()) throw BadLine{"schedule show: the content is shown already"};
-    Engine::RectTransform* parent = context.app.Layer()->GetContentTransform(Tamsine::LayerType::Back);
-    if (!parent) throw BadLine{"schedule show: the app has no base layer"};
-    content = ScheduleCells::ScheduleTemplates::LoadContent().Instantiate(parent);
+    content = ScheduleCells::ScheduleTemplates::LoadContent().Instantiate(&ShowParent(context, content.Get(), "schedule"));
     contentSubscriptions.Add(content->ScheduleCommentObs().Subscribe(
-        [this](const ScheduleCells::ScheduleCommentItem::Comment& comment) {
-            context.print("emit ScheduleCommentObs [" + Tools::JsonString(comment.first) + "," +
-                          std::to_string(comment.second.Value()) + "]");
-        }));
+ [this](const ScheduleCells::ScheduleCommentItem::Comment& comment) {
+     context.print("emit ScheduleCommentObs [" + Tools::JsonString(comment.first) + "," +
+                   std::to_string(comment.second.Value()) + "]");
+ }));
     content->InitScrollListView(model->ScheduleDisplayList());
 }
 
 void ScheduleCommands::PrintCells() {
     for (AsyncListCellView* cell : DisplayedCells(ShownContent("cells").scrollListView.Get()))
-        context.print("cell " + ScheduleCellJson(*cell).dump());
+ context.print("cell " + ScheduleCellJson(*cell).dump());
 }
 
 void ScheduleCommands::Tap(const std::string& rowId) {

@@ -3,13 +3,12 @@
 // The `schedule` commands: the app's schedule model over the probe's server, and its content on
 // the probe's canvas.
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
+#include "tools/engageprobe/PendingCalls.h"
 #include "tools/engageprobe/ProbeContext.h"
 
 namespace Tamsine::Notification {
@@ -36,11 +35,6 @@ public:
     void Poll();
 
 private:
-    struct Pending {
-        std::function<bool()> done;
-        std::function<void()> finish;
-    };
-
     void StartInit();
     void StartRead();
     void PrintRows();
@@ -52,7 +46,7 @@ private:
 
     ProbeContext context;
     std::unique_ptr<Tamsine::Notification::ScheduleModel> model;
-    std::vector<Pending> pending;
+    PendingCalls pending;
     Engine::ObjectRef<Tamsine::UI::Notification::ScheduleContent> content;
     Engine::CompositeDisposable contentSubscriptions;
 };

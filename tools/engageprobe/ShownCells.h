@@ -7,8 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/application/ApplicationOperator.h"
+#include "app/define/LayerType.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "app/ui/layer/LayerHandler.h"  // after Camera.h: its inline camera getter needs the full type
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "framework/ui/AsyncScrollListView/AsyncListCellView.h"
 #include "framework/ui/AsyncScrollListView/AsyncScrollListView.h"
 #include "tools/SeededProbe.h"
@@ -18,6 +24,21 @@ namespace EngageProbe {
 
 inline bool Shown(const Engine::Component* part) { return part && part->gameObject()->activeInHierarchy(); }
 inline bool Shown(const Engine::GameObject* part) { return part && part->activeInHierarchy(); }
+
+// Where `TOOL show` puts its content: the app's base layer. BadLine when the content is up already.
+inline Engine::RectTransform& ShowParent(const ProbeContext& context, bool shownAlready, const std::string& tool) {
+    if (shownAlready) throw BadLine{tool + " show: the content is shown already"};
+    Engine::RectTransform* parent = context.app.Layer()->GetContentTransform(Tamsine::LayerType::Back);
+    if (!parent) throw BadLine{tool + " show: the app has no base layer"};
+    return *parent;
+}
+
+// The content `TOOL WHAT` works on; BadLine until `TOOL show` has put it up.
+template <class Content>
+Content& ShownContentOf(const Engine::ObjectRef<Content>& content, const std::string& tool, const char* what) {
+    if (!content.Get()) throw BadLine{tool + " " + what + ": the content is not shown (" + tool + " show)"};
+    return *content;
+}
 
 // The bound, visible cells of the list, by row position; none without a list.
 inline std::vector<Brivel::AsyncScrollListView::AsyncListCellView*> DisplayedCells(
