@@ -221,8 +221,13 @@ TEST_F(HomeSceneLoadTest, AReturnAfterMoreThanThirtyMinutesAwayReloadsTheFeed) {
         op->ApplicationFocus(false);
         clock.AdvanceRealTime(c.secondsAway);
         op->ApplicationFocus(true);
-        Run(60);
-        EXPECT_EQ(FeedRequests() > before, c.reloads);
+        // A reload is waited for; its absence can only be watched for a while.
+        if (c.reloads) {
+            EXPECT_TRUE(RunUntilDone([&] { return FeedRequests() > before; }));
+        } else {
+            Run(60);
+            EXPECT_EQ(FeedRequests(), before);
+        }
     }
 }
 
@@ -231,8 +236,7 @@ TEST_F(HomeSceneLoadTest, AFocusBeforeAnyUnfocusReloads) {
     LoadHome();
     const std::size_t before = FeedRequests();
     op->ApplicationFocus(true);
-    Run(60);
-    EXPECT_GT(FeedRequests(), before);
+    EXPECT_TRUE(RunUntilDone([&] { return FeedRequests() > before; }));
 }
 
 TEST_F(HomeSceneLoadTest, TheBackKeyGoesHomeFromAnotherTabAndAsksBeforeQuittingOnHome) {
