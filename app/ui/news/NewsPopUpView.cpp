@@ -1,12 +1,29 @@
 #include "app/ui/news/NewsPopUpView.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include "app/network/proto/NewsExtension.h"
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
+#include "app/ui/news/NewsWebHosts.h"
+#include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
+#include "app/utility/graphics/RectTransformUtil.h"
 #include "app/utility/text/StringUtility.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Utf16.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/PageView.h"
+#include "engine/rx/TimeOperators.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/tasks/Tasks.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace Tamsine::UI::News {
@@ -30,6 +47,48 @@ void SetShownOfNews(const Engine::ObjectRef<Engine::GameObject>& part, bool show
 
 // Far more than the body's area shows; a longer text from the server would only stall the layout.
 constexpr int MaxBodyUnitsOfNews = 4000;
+// The engine reads no longer tag.
+constexpr std::size_t MaxTagLengthOfNews = 32;
+
+char LowerOfNewsTag(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// A tag the engine would draw with that is neither colour, size nor bold: italics and the marker band.
+bool IsDroppedNewsTag(std::string_view body) {
+    if (!body.empty() && body.front() == '/') body.remove_prefix(1);
+    std::string name;
+    for (const char c : body.substr(0, body.find('='))) name += LowerOfNewsTag(c);
+    return name == "i" || name == "mark";
+}
+
+// One pass: the text without the dropped tags; false when there was none.
+bool DropNewsTagsOnce(std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool dropped = false;
+    std::size_t from = 0;
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        const std::size_t close = text.find_first_of("<>", at + 1);
+        if (close == std::string::npos) break;
+        if (text[close] == '<' || close - at - 1 > MaxTagLengthOfNews) continue;
+        if (!IsDroppedNewsTag(std::string_view(text).substr(at + 1, close - at - 1))) continue;
+        out.append(text, from, at - from);
+        from = close + 1;
+        at = close;
+        dropped = true;
+    }
+    if (!dropped) return false;
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
+    return true;
+}
+
+// The operator's rich text with only the colour, size and bold tags left. Taking a tag out may join
+// its neighbours into a new one ("<<i>i>"), so passes repeat until nothing is taken.
+std::string KeepNewsTags(std::string text) {
+    while (DropNewsTagsOnce(text)) {
+    }
+    return text;
+}
 
 void PressOfNews(ExButton* button) {
     if (!button || !button->gameObject()->activeInHierarchy()) return;
@@ -37,6 +96,14 @@ void PressOfNews(ExButton* button) {
     Engine::PointerEventData data;
     data.SetButton(Engine::PointerEventData::InputButton::Left);
     button->OnPointerClick(data);
+}
+
+// Whole pixels toward zero, within int.
+float WholePixelsOfNews(double value) {
+    if (!std::isfinite(value)) return 0;
+    constexpr double low = std::numeric_limits<int>::min();
+    constexpr double high = std::numeric_limits<int>::max();
+    return static_cast<float>(static_cast<int>(std::trunc(std::clamp(value, low, high))));
 }
 
 }  // namespace
@@ -52,13 +119,16 @@ void NewsPopUpView::Clear() {
     SetTextOfNews(openUrlButtonText, "");
     SetShownOfNews(openUrlButton, false);
     SetShownOfNews(commentRoot, false);
+    SetWebViewVisibility(false).Forget();
     SetShownOfNews(textContentRoot, false);
     urlButtonClickDisposable.SetDisposable({});
+    webContentDisposable.Clear();
     commentDisposables.Clear();
 }
 
 void NewsPopUpView::Init(pb::NewsInfo::Category category, const std::string& date, const std::string& title) {
     Clear();
+    if (ExImage* banner = categoryImage.Get()) banner->SetColor(newsSpriteHolder.GetCategoryBannerColor(category));
     SetTextOfNews(categoryText, NewsExtension::ToLabel(category));
     SetTextOfNews(dateText, date);
     SetTextOfNews(titleText, title);
@@ -90,38 +160,155 @@ void NewsPopUpView::SetCommentButton(const std::string& newsId, Engine::Rx::Reac
         }));
 }
 
+void NewsPopUpView::SetWebUrlContent(const std::string& url) {
+    webContentDisposable.Clear();
+    Engine::Platform::PageView* page = webView.Get();
+    if (!page) return;
+    // The page may carry the user's ids: it goes only where the news may send them.
+    if (!NewsWebHosts::Allows(url)) {
+        Engine::Debug::LogWarning(
+            "NewsPopUpView: the news page is not an http or https address on the news hosts; the body stays empty.");
+        return;
+    }
+    page->Load(url);
+    Engine::ObjectRef<NewsPopUpView> self(this);
+    Engine::ObjectRef<Engine::Platform::PageView> pageRef(page);
+    // Set once the page has loaded: whether the pop-up was active when last looked at.
+    auto shownActive = std::make_shared<std::optional<bool>>();
+    webContentDisposable.Add(Engine::Rx::EveryUpdate().Subscribe([self, pageRef, shownActive](std::int64_t) {
+        NewsPopUpView* view = self.Get();
+        Engine::Platform::PageView* loaded = pageRef.Get();
+        if (!view || !loaded) return;
+        if (!shownActive->has_value() && loaded->Progress() <= 99) return;
+        // Covered by a full screen counts as inactive: the page would draw over it.
+        const bool active = view->gameObject()->activeInHierarchy() && view->DrawingEnabled();
+        if (*shownActive == active) return;
+        *shownActive = active;
+        view->SetWebViewVisibility(active).Forget();
+    }));
+}
+
 void NewsPopUpView::SetTextContent(const std::string& text) {
     if (ExTmpText* body = textContent.Get()) {
-        // A server's text is shown as it stands, never as markup.
-        body->SetSupportRichText(false);
-        body->SetText(Engine::Length16(text) > MaxBodyUnitsOfNews ? Engine::CutToTextElements16(text, MaxBodyUnitsOfNews)
-                                                                  : text);
+        std::string shown =
+            Engine::Length16(text) > MaxBodyUnitsOfNews ? Engine::CutToTextElements16(text, MaxBodyUnitsOfNews) : text;
+        shown = KeepNewsTags(std::move(shown));
+        // A tag cut off by the length bound is closed, so the cut does not show the markup.
+        const std::u16string source = Engine::ToUtf16(shown);
+        const auto parsed = Engine::RichText::Parse(source, Engine::RichTextStyle());
+        shown += Engine::ToUtf8(parsed.ClosingTagsAt(parsed.sourceLength()));
+        body->SetSupportRichText(true);
+        body->SetText(shown);
     }
     SetShownOfNews(textContentRoot, true);
+}
+
+void NewsPopUpView::SetPagination(int currentIndex, int maxIndex) {
+    maxPageIndex = maxIndex;
+    SetShownOfNews(paginationRoot, maxIndex > 1);
+    currentPageIndexRp.SetValueAndForceNotify(currentIndex);
+}
+
+Engine::Task<void> NewsPopUpView::SetWebViewVisibility(bool isVisible) {
+    if (webViewVisibleCancellation) {
+        // Moved out first: the cancelled wait resumes inside Cancel.
+        auto pending = std::move(webViewVisibleCancellation);
+        pending->Cancel();
+    }
+    webViewVisibleCancellation = std::make_unique<Engine::CancellationTokenSource>(
+        Engine::CancellationTokenSource::CreateLinkedTokenSource({GetCancellationTokenOnDestroy()}));
+    if (!isVisible) {
+        if (Engine::Platform::PageView* page = webView.Get()) page->SetVisibility(false);
+        return Engine::Tasks::CompletedTask();
+    }
+    return ShowWebViewLater(Engine::ObjectRef<NewsPopUpView>(this), webViewVisibleCancellation->Token());
+}
+
+Engine::Task<void> NewsPopUpView::ShowWebViewLater(Engine::ObjectRef<NewsPopUpView> self, Engine::CancellationToken token) {
+    {
+        Engine::Task<void> wait = Engine::Tasks::DelayFrame(2, token);
+        co_await wait;
+    }
+    if (token.IsCancellationRequested() || !self) co_return;
+    self->UpdateWebViewMargin();
+    {
+        Engine::Task<void> wait = Engine::Tasks::DelayFrame(2, token);
+        co_await wait;
+    }
+    if (token.IsCancellationRequested() || !self) co_return;
+    if (Engine::Platform::PageView* page = self->webView.Get()) page->SetVisibility(true);
+}
+
+void NewsPopUpView::UpdateWebViewMargin() {
+    Engine::Platform::PageView* page = webView.Get();
+    Engine::RectTransform* area = webViewRect.Get();
+    if (!page || !area) return;
+    const Engine::Rect rect = RectTransformUtil::GetScreenRect(*area);
+    const double x = rect.x(), y = rect.y(), width = rect.width(), height = rect.height();
+    page->UpdateFrame({WholePixelsOfNews(x), WholePixelsOfNews(y),
+                       WholePixelsOfNews(Engine::Screen::width() - (width + x)),
+                       WholePixelsOfNews(Engine::Screen::height() - (height + y))});
 }
 
 void NewsPopUpView::PressUrlButton() { PressOfNews(openUrlButton.Get()); }
 void NewsPopUpView::PressCommentButton() { PressOfNews(commentButton.Get()); }
 void NewsPopUpView::PressCloseButton() { PressOfNews(closeButton.Get()); }
+void NewsPopUpView::PressPrevButton() { PressOfNews(prevButton.Get()); }
+void NewsPopUpView::PressNextButton() { PressOfNews(nextButton.Get()); }
+
+void NewsPopUpView::InitWebView() {
+    Engine::Platform::PageView* page = webView.Get();
+    if (!page || webViewInitialised) return;
+    webViewInitialised = true;
+    Engine::Platform::PageView::Options options;
+    options.transparent = false;
+    options.zoom = true;
+    options.userAgent = "";
+    options.cornerRadius = 0;
+    options.forceDarkMode = false;
+    Engine::ObjectRef<Engine::Platform::PageView> ref(page);
+    page->Init(options, [ref](const std::string&) {
+        if (Engine::Platform::PageView* loaded = ref.Get()) loaded->EvaluateJavaScript(PageLoadedScript);
+    });
+}
 
 Engine::Task<void> NewsPopUpView::OnOpen() {
     Clear();
+    InitWebView();
     disposables.Clear();
-    if (ExButton* button = closeButton.Get()) {
-        Engine::ObjectRef<NewsPopUpView> self(this);
+    Engine::ObjectRef<NewsPopUpView> self(this);
+    if (ExButton* button = prevButton.Get())
+        disposables.Add(OnClickAsObservable(button).Subscribe([self](Engine::Rx::Unit) {
+            if (NewsPopUpView* view = self.Get()) view->currentPageIndexRp.SetValue(view->currentPageIndexRp.Value() - 1);
+        }));
+    if (ExButton* button = nextButton.Get())
+        disposables.Add(OnClickAsObservable(button).Subscribe([self](Engine::Rx::Unit) {
+            if (NewsPopUpView* view = self.Get()) view->currentPageIndexRp.SetValue(view->currentPageIndexRp.Value() + 1);
+        }));
+    disposables.Add(currentPageIndexRp.Subscribe([self](int index) {
+        NewsPopUpView* view = self.Get();
+        if (!view) return;
+        SetTextOfNews(view->paginationText, std::to_string(index) + "/" + std::to_string(view->maxPageIndex));
+        SetShownOfNews(view->prevButton, index > 1);
+        SetShownOfNews(view->nextButton, index < view->maxPageIndex);
+        SetShownOfNews(view->paginationRoot, view->maxPageIndex > 1);
+    }));
+    if (ExButton* button = closeButton.Get())
         disposables.Add(OnClickAsObservable(button).Subscribe([self](Engine::Rx::Unit) {
             if (NewsPopUpView* view = self.Get(); view && !view->Closed()) view->Close(false);
         }));
-    }
     return AbstractSubLayer::OnOpen();
 }
 
 void NewsPopUpView::OnDestroy() {
+    if (auto pending = std::move(webViewVisibleCancellation)) pending->Cancel();
     disposables.Dispose();
+    webContentDisposable.Dispose();
     commentDisposables.Dispose();
     urlButtonClickDisposable.Dispose();
     urlButtonClickSubject.OnCompleted();
     commentButtonClickSubject.OnCompleted();
+    currentPageIndexRp.Dispose();
     AbstractSubLayer::OnDestroy();
 }
 
