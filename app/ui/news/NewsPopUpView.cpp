@@ -23,7 +23,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tasks/Tasks.h"
-#include "engine/text/RichText.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace Tamsine::UI::News {
@@ -192,13 +191,8 @@ void NewsPopUpView::SetTextContent(const std::string& text) {
     if (ExTmpText* body = textContent.Get()) {
         std::string shown =
             Engine::Length16(text) > MaxBodyUnitsOfNews ? Engine::CutToTextElements16(text, MaxBodyUnitsOfNews) : text;
-        shown = KeepNewsTags(std::move(shown));
-        // A tag cut off by the length bound is closed, so the cut does not show the markup.
-        const std::u16string source = Engine::ToUtf16(shown);
-        const auto parsed = Engine::RichText::Parse(source, Engine::RichTextStyle());
-        shown += Engine::ToUtf8(parsed.ClosingTagsAt(parsed.sourceLength()));
         body->SetSupportRichText(true);
-        body->SetText(shown);
+        body->SetText(KeepNewsTags(std::move(shown)));
     }
     SetShownOfNews(textContentRoot, true);
 }
