@@ -1,5 +1,6 @@
-// The news pop-up's template: a card over a dimmed screen with the category and date on top, the
-// title, the body, the action and comment buttons and a close button at the bottom.
+// The news pop-up's template: a card over a dimmed screen with the category banner and date on top,
+// the title, the body (a web page or rich text in one area), the action and comment buttons, the
+// page controls and a close button at the bottom.
 
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "app/ui/widget/ExTmpText.h"
 #include "app/ui/widget/TemplateWidgets.h"
 #include "engine/core/Color.h"
+#include "engine/platform/PageView.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "framework/core/RectTransformExtension.h"
@@ -31,7 +33,7 @@ constexpr Engine::Color QuietOfNews{0.9f, 0.9f, 0.92f, 1};
 constexpr Engine::Color WhiteOfNews{1, 1, 1, 1};
 
 constexpr float CardWidthOfNews = 670;
-constexpr float CardHeightOfNews = 1060;
+constexpr float CardHeightOfNews = 1150;
 
 constexpr auto PlaceInNews = TemplatePlacement::PlaceTopLeft;
 constexpr auto PanelOfNews = TemplatePlacement::Panel;
@@ -75,7 +77,9 @@ NewsPopUpView* BuildNewsPopUp(Engine::Transform* parent) {
     Engine::Transform* card = cardObject->transform();
 
     Engine::GameObject* banner = PlaceInNews("CategoryBanner", card, 40, 36, 180, 48);
-    PanelOfNews(banner, BannerOfNews, false);
+    // Tinted per category from the colour table.
+    view->categoryImage = RefOfNews(PanelOfNews(banner, BannerOfNews, false));
+    view->newsSpriteHolder = NewsSpriteHolder::Load();
     view->categoryText = RefOfNews(TextOfNews(banner, 24, WhiteOfNews, Engine::TextAnchor::MiddleCenter, ""));
     view->dateText = RefOfNews(
         ServerTextOfNews(PlaceInNews("Date", card, 240, 36, 390, 48), 24, QuietInkOfNews, Engine::TextAnchor::MiddleRight));
@@ -83,9 +87,17 @@ NewsPopUpView* BuildNewsPopUp(Engine::Transform* parent) {
         ServerTextOfNews(PlaceInNews("Title", card, 40, 104, CardWidthOfNews - 80, 110), 34, InkOfNews,
                          Engine::TextAnchor::MiddleLeft));
 
+    // The web page covers the body's area on screen; the page view sits in it and is shown only
+    // once a page has loaded.
+    Engine::GameObject* webArea = PlaceInNews("WebViewRect", card, 40, 234, CardWidthOfNews - 80, 480);
+    view->webViewRect = RefOfNews(TemplatePlacement::RectOf(webArea));
+    Engine::GameObject* page = TemplatePlacement::Stretched("WebView", webArea->transform());
+    view->webView = RefOfNews(page->AddComponent<Engine::Platform::PageView>());
+
     Engine::GameObject* body = PlaceInNews("TextContentRoot", card, 40, 234, CardWidthOfNews - 80, 480);
     view->textContentRoot = RefOfNews(body);
-    view->textContent = RefOfNews(ServerTextOfNews(body, 28, InkOfNews, Engine::TextAnchor::UpperLeft));
+    // The operator's rich text: the view keeps only its colour, size and bold tags.
+    view->textContent = RefOfNews(TextOfNews(body, 28, InkOfNews, Engine::TextAnchor::UpperLeft, ""));
 
     ExTmpText* actionLabel = nullptr;
     view->openUrlButton = RefOfNews(ButtonOfNews("OpenUrlButton", card, 734, ActionOfNews, WhiteOfNews, "", &actionLabel));
@@ -101,7 +113,20 @@ NewsPopUpView* BuildNewsPopUp(Engine::Transform* parent) {
     view->commentCountText = RefOfNews(TextOfNews(PlaceInNews("CommentCount", commentButton->transform(), 330, 0, 230, 84),
                                                   28, InkOfNews, Engine::TextAnchor::MiddleRight, ""));
 
-    view->closeButton = RefOfNews(ButtonOfNews("CloseButton", card, 950, QuietOfNews, InkOfNews, "閉じる", nullptr));
+    Engine::GameObject* pagination = PlaceInNews("PaginationRoot", card, 40, 942, CardWidthOfNews - 80, 72);
+    view->paginationRoot = RefOfNews(pagination);
+    const auto pageButton = [&](const char* name, float x, const char* label) {
+        Engine::GameObject* go = PlaceInNews(name, pagination->transform(), x, 0, 120, 72);
+        PanelOfNews(go, QuietOfNews, true);
+        TextOfNews(go, 32, InkOfNews, Engine::TextAnchor::MiddleCenter, label);
+        return RefOfNews(go->AddComponent<ExButton>());
+    };
+    view->prevButton = pageButton("PrevButton", 0, "<");
+    view->nextButton = pageButton("NextButton", CardWidthOfNews - 80 - 120, ">");
+    view->paginationText = RefOfNews(TextOfNews(PlaceInNews("PaginationText", pagination->transform(), 140, 0, 310, 72),
+                                                28, InkOfNews, Engine::TextAnchor::MiddleCenter, ""));
+
+    view->closeButton = RefOfNews(ButtonOfNews("CloseButton", card, 1040, QuietOfNews, InkOfNews, "閉じる", nullptr));
     return view;
 }
 
