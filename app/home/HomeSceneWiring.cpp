@@ -58,6 +58,7 @@ namespace {
 
 using Engine::Rx::Unit;
 using Units = Engine::Rx::Observable<Unit>;
+using NoticeView = UI::Notification::NotificationTopView;
 
 std::int32_t FeedCount(const Post::Model& feed) { return feed.PostGroupInfosCountRp().Value(); }
 
@@ -224,17 +225,17 @@ void HomeScene::WireFeedTutorials(Post::PostThumbPresenter& main, Home::Presente
                                                     notices->ViewOpenObservable(), createdSteps,
                                                     createModel.IsClickCreateButtonPostOnce());
             keep.Add(notices->ViewOpenObservable()
-                         .TakeWhile([&viewModel](UI::NotificationTopView*) { return !viewModel.IsRewardActivitySelected(); })
-                         .Where([&viewModel](UI::NotificationTopView*) { return viewModel.IsOpenNoticeView(); })
-                         .Subscribe([this, alive = alive](UI::NotificationTopView* view) {
+                         .TakeWhile([&viewModel](NoticeView*) { return !viewModel.IsRewardActivitySelected(); })
+                         .Where([&viewModel](NoticeView*) { return viewModel.IsOpenNoticeView(); })
+                         .Subscribe([this, alive = alive](NoticeView* view) {
                              if (!*alive || !model) return;
                              if (Tutorial::PostViewTutorialPresenter* tutorial = PostViewTutorialPresenter())
                                  tutorial->ShowActivityRewardTutorial(model->ActivityModel(), view).Forget();
                          }));
             // The screen's own close stands for its view's: the view is the presenter's alone.
             keep.Add(notices->ViewOpenObservable()
-                         .TakeWhile([&viewModel](UI::NotificationTopView*) { return !viewModel.IsRewardActivitySelected(); })
-                         .Subscribe([this, alive = alive, cells, likes, tabChanges](UI::NotificationTopView*) {
+                         .TakeWhile([&viewModel](NoticeView*) { return !viewModel.IsRewardActivitySelected(); })
+                         .Subscribe([this, alive = alive, cells, likes, tabChanges](NoticeView*) {
                              if (!*alive) return;
                              Notification::Presenter* current = NotificationPresenter();
                              if (!current || !current->IsOpen()) return;

@@ -47,7 +47,7 @@ class ScheduleModel;
 // screen holds the scope it was opened with until it closes. Main thread.
 class Presenter : public User::IClearable, public Engine::IDisposable {
 public:
-    using TabType = UI::NotificationTopView::TabType;
+    using TabType = UI::Notification::NotificationTopView::TabType;
     using GetDisposable = std::function<Engine::Disposable()>;
     using Unit = Engine::Rx::Unit;
 
@@ -96,7 +96,7 @@ public:
     // comment button.
     static void InitNewsPop(UI::News::NewsPopUpView& view, const std::shared_ptr<NewsInfoModel>& item);
 
-    Engine::Rx::Observable<UI::NotificationTopView*> ViewOpenObservable() const { return viewOpenSubject; }
+    Engine::Rx::Observable<UI::Notification::NotificationTopView*> ViewOpenObservable() const { return viewOpenSubject; }
     Engine::Rx::Observable<pb::Activity> SelectActivityObservable() const { return selectActivitySubject; }
     Engine::Rx::Observable<std::string> OpenProfileObservable() const { return openProfileSubject; }
     Engine::Rx::Observable<Unit> FollowerListOpenObservable() const { return followerListOpenSubject; }
@@ -153,7 +153,7 @@ private:
     std::unique_ptr<Engine::CancellationTokenSource> screenCts;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
-    Engine::Rx::Subject<UI::NotificationTopView*> viewOpenSubject;
+    Engine::Rx::Subject<UI::Notification::NotificationTopView*> viewOpenSubject;
     Engine::Rx::Subject<pb::Activity> selectActivitySubject;
     Engine::Rx::Subject<std::string> openProfileSubject;
     Engine::Rx::Subject<Unit> followerListOpenSubject;

@@ -240,7 +240,7 @@ Engine::Task<void> PostViewTutorialPresenter::ShowNotificationTutorial(Notificat
     disposable->Add(
         Engine::TakeUntilDestroy(viewOpens, *overlay)
             .Take(1)
-            .Subscribe([this, live, ref, activity, anchorRef, viewOpens](UI::NotificationTopView* view) {
+            .Subscribe([this, live, ref, activity, anchorRef, viewOpens](UI::Notification::NotificationTopView* view) {
                 if (!*live || Disposed()) return;
                 CloseFeedHint(ref);
                 model.SetOpenNoticeView();
@@ -256,12 +256,12 @@ Engine::Task<void> PostViewTutorialPresenter::ShowNotificationTutorial(Notificat
 }
 
 Engine::Task<void> PostViewTutorialPresenter::ShowActivityRewardTutorial(Notification::ActivityModel& activityModel,
-                                                                         UI::NotificationTopView* view) {
+                                                                         UI::Notification::NotificationTopView* view) {
     const std::shared_ptr<bool> live = alive;
     if (!view || model.IsRewardActivitySelected() || Disposed()) co_return;
     // The home's reward trigger and the notification hint may both start it for one opening.
     if (rewardView == view) co_return;
-    const Engine::ObjectRef<UI::NotificationTopView> viewRef(view);
+    const Engine::ObjectRef<UI::Notification::NotificationTopView> viewRef(view);
     rewardView = viewRef;
     Notification::ActivityModel::Rows rows;
     bool loaded = false;
@@ -287,7 +287,7 @@ Engine::Task<void> PostViewTutorialPresenter::ShowActivityRewardTutorial(Notific
     Engine::Task<TutorialOverlayPopup*> opening = OpenOverlay(LayerType::Back);
     TutorialOverlayPopup* overlay = co_await opening;
     if (!*live) co_return;
-    UI::NotificationTopView* shown = viewRef.Get();
+    UI::Notification::NotificationTopView* shown = viewRef.Get();
     if (!overlay || !shown) {
         if (rewardView == viewRef) rewardView = {};
         if (overlay) CloseFeedHint(OverlayRef(overlay));

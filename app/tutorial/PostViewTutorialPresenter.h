@@ -23,7 +23,9 @@ class ActivityModel;
 }
 namespace UI {
 class PostRelationGroupItem;
+namespace Notification {
 class NotificationTopView;
+}
 namespace Tutorial {
 class TutorialOverlayPopup;
 }
@@ -47,7 +49,7 @@ public:
     using TabChanges = Engine::Rx::Observable<Home::UiEvent>;
     using Units = Engine::Rx::Observable<Engine::Rx::Unit>;
     using CurrentCell = Engine::Rx::Observable<UI::PostRelationGroupItem*>;
-    using ViewOpens = Engine::Rx::Observable<UI::NotificationTopView*>;
+    using ViewOpens = Engine::Rx::Observable<UI::Notification::NotificationTopView*>;
 
     static constexpr const char* SwipeText =
         "このサービスではみんなに\nGLIMMのコーデをシェアできます\n\n上にスワイプしてみんなのコーデを\n見てみましょう";
@@ -105,7 +107,7 @@ public:
     // On the notification screen, after the next first-page load: the reward toast until a challenge
     // or achievement row is opened. A list without such rows ends the reward step at once.
     Engine::Task<void> ShowActivityRewardTutorial(Notification::ActivityModel& activityModel,
-                                                  UI::NotificationTopView* view);
+                                                  UI::Notification::NotificationTopView* view);
 
     // The share hint for 3 s; yields the one already up instead of a second, null when none opened.
     Engine::Task<UI::Tutorial::TutorialOverlayPopup*> ShowPostShareTutorial();
@@ -156,7 +158,7 @@ private:
     Engine::ObjectRef<UI::Tutorial::TutorialOverlayPopup> profileTutorialLayer;
     Engine::ObjectRef<UI::Tutorial::TutorialOverlayPopup> subMenuTutorialLayer;
     // The notification screen whose reward toast is awaited or up: one toast per screen.
-    Engine::ObjectRef<UI::NotificationTopView> rewardView;
+    Engine::ObjectRef<UI::Notification::NotificationTopView> rewardView;
     // Set while that step's overlay is being opened: a second trigger then opens none.
     bool openingShare = false;
     bool openingProfile = false;

@@ -106,6 +106,7 @@ namespace {
 
 using Tamsine::LayerType;
 using Tamsine::SubLayerType;
+using Tamsine::UI::Notification::NotificationTopView;
 using Tamsine::UI::Tutorial::BaseTutorialObject;
 using Tamsine::UI::Tutorial::TutorialOverlayPopup;
 using Tamsine::UI::Tutorial::TutorialPopObject;
@@ -205,7 +206,7 @@ public:
 // A full screen with the notification top view and its activity list.
 class HintsNoticeScreen final : public Tamsine::AbstractSubLayer {
 public:
-    Engine::ObjectRef<Tamsine::UI::NotificationTopView> view;
+    Engine::ObjectRef<NotificationTopView> view;
 };
 
 // The home is the feed's screen; the notification screen its own.
@@ -262,7 +263,7 @@ Engine::GameObject* BuildHomeOfHints(Engine::Transform* parent) {
 Engine::GameObject* BuildNoticeOfHints(Engine::Transform* parent) {
     Engine::GameObject* root = ScreenRootOfHints("HintsNotice", parent, {1, 1, 1, 1});
     auto* screen = root->AddComponent<HintsNoticeScreen>();
-    auto* view = root->AddComponent<Tamsine::UI::NotificationTopView>();
+    auto* view = root->AddComponent<NotificationTopView>();
     Engine::GameObject* list = Engine::GameObject::CreateUI("ActivityList", root->transform());
     Brivel::RectTransformExtension::Stretch(static_cast<Engine::RectTransform*>(list->transform()));
     view->activityList = list->AddComponent<Tamsine::UI::Notification::ActivityListContent>();
@@ -675,17 +676,17 @@ private:
                     .Merge(createModel.OpenPostCreateMenuObservable());
             viewTutorial->SetupNotificationTutorial(*activity_, home_->notice.Get(), noticeOpens_.AsObservable(),
                                                     createdSteps, createModel.IsClickCreateButtonPostOnce());
-            keep.Add(noticeOpens_.TakeWhile([&viewModel](Tamsine::UI::NotificationTopView*) {
+            keep.Add(noticeOpens_.TakeWhile([&viewModel](NotificationTopView*) {
                                      return !viewModel.IsRewardActivitySelected();
                                  })
-                         .Where([&viewModel](Tamsine::UI::NotificationTopView*) { return viewModel.IsOpenNoticeView(); })
-                         .Subscribe([this](Tamsine::UI::NotificationTopView* view) {
+                         .Where([&viewModel](NotificationTopView*) { return viewModel.IsOpenNoticeView(); })
+                         .Subscribe([this](NotificationTopView* view) {
                              if (postView_) postView_->ShowActivityRewardTutorial(*activity_, view).Forget();
                          }));
-            keep.Add(noticeOpens_.TakeWhile([&viewModel](Tamsine::UI::NotificationTopView*) {
+            keep.Add(noticeOpens_.TakeWhile([&viewModel](NotificationTopView*) {
                                      return !viewModel.IsRewardActivitySelected();
                                  })
-                         .Subscribe([this, cells, likes, tabChanges](Tamsine::UI::NotificationTopView*) {
+                         .Subscribe([this, cells, likes, tabChanges](NotificationTopView*) {
                              if (!notice_ || notice_->Closed()) return;
                              feedWiring_.Add(noticeClosed_.Take(1).Subscribe([this, cells, likes, tabChanges](Unit) {
                                  LikeStepAfterNotice(cells, likes, tabChanges);
@@ -1027,7 +1028,7 @@ private:
     Engine::Rx::Subject<Tamsine::Home::UiEvent> uiEvents_;
     Engine::Rx::Subject<Unit> selfProfileOpened_;
     Engine::Rx::Subject<Unit> postSharingOpens_;
-    Engine::Rx::Subject<Tamsine::UI::NotificationTopView*> noticeOpens_;
+    Engine::Rx::Subject<NotificationTopView*> noticeOpens_;
     Engine::Rx::Subject<Unit> noticeClosed_;
     Engine::ObjectRef<HintsNoticeScreen> notice_;
     Engine::ObjectRef<Tamsine::UI::PostSharing::PostSharingView> sharing_;

@@ -201,7 +201,7 @@ TEST_F(NotificationPresenterTest, DisposeEndsEveryStream) {
     std::vector<Engine::Disposable> subscriptions;
     const auto unit = [](Engine::Rx::Unit) {};
     const auto text = [](const std::string&) {};
-    subscriptions.push_back(presenter->ViewOpenObservable().Subscribe([](Tamsine::UI::NotificationTopView*) {}, count));
+    subscriptions.push_back(presenter->ViewOpenObservable().Subscribe([](Tamsine::UI::Notification::NotificationTopView*) {}, count));
     subscriptions.push_back(presenter->SelectActivityObservable().Subscribe([](const pb::Activity&) {}, count));
     subscriptions.push_back(presenter->OpenProfileObservable().Subscribe(text, count));
     subscriptions.push_back(presenter->FollowerListOpenObservable().Subscribe(unit, count));

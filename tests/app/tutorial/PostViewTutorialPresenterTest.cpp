@@ -46,7 +46,7 @@ using Tamsine::UserEvent;
 using Tamsine::Home::UiEvent;
 using Tamsine::Tutorial::PostViewTutorialModel;
 using Tamsine::Tutorial::PostViewTutorialPresenter;
-using Tamsine::UI::NotificationTopView;
+using Tamsine::UI::Notification::NotificationTopView;
 using Tamsine::UI::PostRelationGroupItem;
 using Tamsine::UI::Notification::ActivityListAchievementItem;
 using Tamsine::UI::Notification::ActivityListChallengeItem;
