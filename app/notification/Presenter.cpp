@@ -143,6 +143,8 @@ Presenter::TabType Presenter::CurrentTab() const {
     return view ? view->CurrentTabType() : TabType::Activity;
 }
 
+NewsPopUpView* Presenter::NewsPopUp() const { return newsPopUpView.Get(); }
+
 std::optional<std::string> Presenter::NewsPopUpNewsId() const {
     if (!IsNewsPopUpOpen() || !newsPopUpItem) return std::nullopt;
     return newsPopUpItem->Info().id();
@@ -177,9 +179,10 @@ Engine::Task<void> Presenter::OpenAsync(GetDisposable getDisposable, TabType tab
                               .Subscribe([this, live, generation](bool closing) {
                                   if (closing && *live) ForgetScreen(generation);
                               }));
-    // A screen destroyed without closing (its scene went) is forgotten as well.
+    // A screen destroyed without closing (its scene is being torn down) is forgotten quietly:
+    // whoever listens for the closing may be going with that scene.
     screenDisposables.Add(view->OnDestroyAsObservable().Subscribe([this, live, generation](Unit) {
-        if (*live) ForgetScreen(generation);
+        if (*live) ForgetScreen(generation, false);
     }));
     if (getDisposable) {
         try {
@@ -282,11 +285,11 @@ void Presenter::WireScreen(NotificationTopView& view) {
     });
 }
 
-void Presenter::ForgetScreen(std::uint64_t generation) {
+void Presenter::ForgetScreen(std::uint64_t generation, bool tell) {
     if (!screenHeld || generation != screenGeneration) return;
     screenHeld = false;
     notificationTopView = {};
-    closedSubject.OnNext(Unit{});
+    if (tell) closedSubject.OnNext(Unit{});
 }
 
 void Presenter::ChangeTab(TabType tabType) {

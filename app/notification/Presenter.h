@@ -111,7 +111,7 @@ public:
     // Fires each time an open screen starts closing.
     Engine::Rx::Observable<Unit> ClosedObservable() const { return closedSubject; }
     // The open pop-up, until its closing starts.
-    UI::News::NewsPopUpView* NewsPopUp() const { return newsPopUpView.Get(); }
+    UI::News::NewsPopUpView* NewsPopUp() const;
     bool IsNewsPopUpOpen() const { return NewsPopUp() != nullptr; }
     // The id of the item the open pop-up shows.
     std::optional<std::string> NewsPopUpNewsId() const;
@@ -148,8 +148,8 @@ private:
     void CountFirstView();
     void WireScreen(UI::Notification::NotificationTopView& view);
     void RelayScheduleComments(UI::Notification::NotificationTopView& view, UI::Notification::ScheduleContent& content);
-    // Drops the screen of that opening, telling ClosedObservable; nothing for another.
-    void ForgetScreen(std::uint64_t generation);
+    // Drops the screen of that opening, telling ClosedObservable when `tell`; nothing for another.
+    void ForgetScreen(std::uint64_t generation, bool tell = true);
     Engine::Task<void> ShowPushDialog(Engine::CancellationToken screenToken);
     static Engine::Task<void> OnPushSetting(PushService* pushService,
                                             Engine::ObjectRef<UI::Notification::PushDialog> dialog,

@@ -164,7 +164,7 @@ TEST_F(NewsPopUpTest, ThePopUpShowsTheItemAndReportsItsButtons) {
     std::vector<std::string> links;
     subscriptions.Add(view->UrlButtonClickObservable().Subscribe([&](const std::string& link) { links.push_back(link); }));
     view->PressUrlButton();
-    EXPECT_EQ(links, std::vector<std::string>{"https://example.test/?m=[@mid]"}) << "the link as the server gave it";
+    EXPECT_EQ(links, std::vector<std::string>{"https://example.test/?m="}) << "the user's ids filled in: none without an account";
     EXPECT_TRUE(presenter->IsNewsPopUpOpen()) << "the action is the caller's to follow";
 
     view->PressCommentButton();
