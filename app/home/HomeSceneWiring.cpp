@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -58,7 +59,6 @@ namespace {
 
 using Engine::Rx::Unit;
 using Units = Engine::Rx::Observable<Unit>;
-using NoticeView = UI::Notification::NotificationTopView;
 
 std::int32_t FeedCount(const Post::Model& feed) { return feed.PostGroupInfosCountRp().Value(); }
 
@@ -221,21 +221,23 @@ void HomeScene::WireFeedTutorials(Post::PostThumbPresenter& main, Home::Presente
             const Units createdSteps =
                 steps.Where([&createModel](Unit) { return createModel.IsClickCreateButtonPostOnce(); })
                     .Merge(createModel.OpenPostCreateMenuObservable());
-            viewTutorial->SetupNotificationTutorial(model->ActivityModel(), home.NotificationTutorialPopPosRect(),
-                                                    notices->ViewOpenObservable(), createdSteps,
-                                                    createModel.IsClickCreateButtonPostOnce());
+            using Opened = Notification::Presenter::TopViewRef;
+            // The tutorial reads the screen within the report, while it stands.
+            const auto opens = notices->ViewOpenObservable().Select([](const Opened& view) { return view.Get(); });
+            viewTutorial->SetupNotificationTutorial(model->ActivityModel(), home.NotificationTutorialPopPosRect(), opens,
+                                                    createdSteps, createModel.IsClickCreateButtonPostOnce());
             keep.Add(notices->ViewOpenObservable()
-                         .TakeWhile([&viewModel](NoticeView*) { return !viewModel.IsRewardActivitySelected(); })
-                         .Where([&viewModel](NoticeView*) { return viewModel.IsOpenNoticeView(); })
-                         .Subscribe([this, alive = alive](NoticeView* view) {
-                             if (!*alive || !model) return;
+                         .TakeWhile([&viewModel](const Opened&) { return !viewModel.IsRewardActivitySelected(); })
+                         .Where([&viewModel](const Opened&) { return viewModel.IsOpenNoticeView(); })
+                         .Subscribe([this, alive = alive](const Opened& view) {
+                             if (!*alive || !model || !view) return;
                              if (Tutorial::PostViewTutorialPresenter* tutorial = PostViewTutorialPresenter())
-                                 tutorial->ShowActivityRewardTutorial(model->ActivityModel(), view).Forget();
+                                 tutorial->ShowActivityRewardTutorial(model->ActivityModel(), view.Get()).Forget();
                          }));
             // The screen's own close stands for its view's: the view is the presenter's alone.
             keep.Add(notices->ViewOpenObservable()
-                         .TakeWhile([&viewModel](NoticeView*) { return !viewModel.IsRewardActivitySelected(); })
-                         .Subscribe([this, alive = alive, cells, likes, tabChanges](NoticeView*) {
+                         .TakeWhile([&viewModel](const Opened&) { return !viewModel.IsRewardActivitySelected(); })
+                         .Subscribe([this, alive = alive, cells, likes, tabChanges](const Opened&) {
                              if (!*alive) return;
                              Notification::Presenter* current = NotificationPresenter();
                              if (!current || !current->IsOpen()) return;
@@ -362,8 +364,9 @@ void HomeScene::WireNotificationEvents() {
         };
     };
     // 9.
-    keep.Add(notices->SelectActivityObservable().Subscribe([this, alive = alive](const pb::Activity& activity) {
-        if (*alive) TransitionByActivity(activity);
+    // An activity no longer in the list leads nowhere.
+    keep.Add(notices->SelectActivityObservable().Subscribe([this, alive = alive](const std::optional<pb::Activity>& activity) {
+        if (*alive && activity) TransitionByActivity(*activity);
     }));
     // 10.
     keep.Add(notices->OpenProfileObservable().Subscribe([this, alive = alive](const std::string& mid) {
@@ -442,11 +445,11 @@ void HomeScene::WireNotificationEvents() {
     keep.Add(notices->OpenTradeHistoryObservable().Subscribe(openTrade(UI::TradeTopView::TabType::History)));
     // 25.
     keep.Add(notices->OpenNewsCommentObservable().Subscribe([this, alive = alive](const Notification::Presenter::NewsComment& ask) {
-        if (*alive && ask.first) OpenNewsCommentThread(this, alive, ask.first, Engine::ObjectRef<UI::News::NewsPopUpView>(ask.second)).Forget();
+        if (*alive && ask.first) OpenNewsCommentThread(this, alive, ask.first, ask.second).Forget();
     }));
     // 26.
     keep.Add(notices->OpenScheduleCommentObservable().Subscribe([this, alive = alive](const Notification::Presenter::ScheduleComment& ask) {
-        if (*alive) OpenScheduleCommentThread(this, alive, ask.first, ask.second).Forget();
+        if (*alive) OpenScheduleCommentThread(this, alive, ask.first, ask.second.Value()).Forget();
     }));
 }
 

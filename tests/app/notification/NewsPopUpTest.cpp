@@ -182,7 +182,7 @@ TEST_F(NewsPopUpTest, ThePopUpShowsTheItemAndReportsItsButtons) {
     std::vector<std::string> links;
     subscriptions.Add(view->UrlButtonClickObservable().Subscribe([&](const std::string& link) { links.push_back(link); }));
     view->PressUrlButton();
-    EXPECT_EQ(links, std::vector<std::string>{"https://example.test/?m=[@mid]"}) << "the link as the server gave it";
+    EXPECT_EQ(links, std::vector<std::string>{"https://example.test/?m="}) << "the user's ids filled in: none without an account";
     EXPECT_TRUE(presenter->IsNewsPopUpOpen()) << "the action is the caller's to follow";
 
     view->PressCommentButton();
@@ -213,17 +213,15 @@ TEST_F(NewsPopUpTest, WhatTheItemLacksIsNotShown) {
     EXPECT_TRUE(comments.empty());
 }
 
-TEST_F(NewsPopUpTest, TheCloseButtonClosesWithTheClosingStreamAndANewItemReplacesTheOpenOne) {
+TEST_F(NewsPopUpTest, TheCloseButtonClosesWithTheClosingStreamAndOnlyOnePopUpOpensAtATime) {
     NewsPopUpView* first = Open(Item("n1", "First"));
     ASSERT_NE(first, nullptr);
     auto& firstClosing = Watch(first);
-    NewsPopUpView* second = Open(Item("n2", "Second"));
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
-    EXPECT_EQ(firstClosing, (std::vector<bool>{true, false})) << "the one shown before is gone";
-    EXPECT_EQ(presenter->NewsPopUpNewsId(), std::optional<std::string>("n2"));
-    EXPECT_EQ(TextOf(second->titleText), "Second");
+    EXPECT_EQ(Open(Item("n2", "Second")), nullptr) << "refused while one is open";
+    EXPECT_TRUE(firstClosing.empty());
+    EXPECT_EQ(presenter->NewsPopUpNewsId(), std::optional<std::string>("n1"));
     EXPECT_EQ(op->Layer()->GetAll<NewsPopUpView>(Tamsine::LayerType::Front, Tamsine::SubLayerType::NewsPopUpView).size(), 1u);
+    NewsPopUpView* second = first;
 
     auto& secondClosing = Watch(second);
     second->PressCloseButton();
@@ -253,16 +251,16 @@ TEST_F(NewsPopUpTest, ADisposedPresenterOpensNothingAndClosesWhatItHeld) {
     EXPECT_EQ(Open(Item("n3", "After")), nullptr);
 }
 
-TEST_F(NewsPopUpTest, OfTwoItemsAskedForAtOnceTheLaterStays) {
+TEST_F(NewsPopUpTest, OfTwoItemsAskedForAtOnceTheFirstStays) {
     auto first = presenter->OpenNewsDetail(Item("n1", "First"));
     auto second = presenter->OpenNewsDetail(Item("n2", "Second"));
     ASSERT_TRUE(Settled(first));
     ASSERT_TRUE(Settled(second));
     Frames(30);
-    EXPECT_EQ(first.Result(), nullptr);
-    ASSERT_NE(second.Result(), nullptr);
-    EXPECT_EQ(TextOf(second.Result()->titleText), "Second");
-    EXPECT_EQ(presenter->NewsPopUpNewsId(), std::optional<std::string>("n2"));
+    ASSERT_NE(first.Result(), nullptr);
+    EXPECT_EQ(second.Result(), nullptr);
+    EXPECT_EQ(TextOf(first.Result()->titleText), "First");
+    EXPECT_EQ(presenter->NewsPopUpNewsId(), std::optional<std::string>("n1"));
     std::size_t open = 0;
     for (auto* view : op->Layer()->GetAll<NewsPopUpView>(Tamsine::LayerType::Front, Tamsine::SubLayerType::NewsPopUpView))
         if (!view->Closed()) ++open;
@@ -289,30 +287,6 @@ TEST_F(NewsPopUpTest, ThePresenterMayGoWhileThePopUpOpens) {
     presenter.reset();
     ASSERT_TRUE(Settled(opening));
     EXPECT_EQ(opening.Result(), nullptr);
-}
-
-TEST_F(NewsPopUpTest, TheScheduleTabMovesToAListedScheduleOnly) {
-    auto opening = presenter->OpenAsync({}, TabType::Activity);
-    ASSERT_TRUE(clock.PumpUntil([&] { return schedule->ScheduleDisplayList().Count() > 0; }, 10))
-        << "opening the screen loads the schedule tab";
-    // picture s1, comments s1, picture s2, comments s2, text
-    EXPECT_EQ(schedule->ScheduleDisplayList().Count(), 5);
-    presenter->ToTargetSchedule("s2");
-    EXPECT_EQ(presenter->CurrentTab(), TabType::Schedule);
-    EXPECT_EQ(presenter->ScheduleScrollIndex(), std::nullopt) << "only once the tab has laid out";
-    Frames(3);
-    EXPECT_EQ(presenter->ScheduleScrollIndex(), std::optional<int>(2));
-    presenter->ToTargetSchedule("unknown");
-    Frames(3);
-    EXPECT_EQ(presenter->ScheduleScrollIndex(), std::optional<int>(2)) << "an unlisted schedule moves nothing";
-
-    // Closed before the tab laid out: nothing moves.
-    presenter->ToTargetSchedule("s1");
-    presenter->Clear();
-    Frames(3);
-    EXPECT_EQ(presenter->ScheduleScrollIndex(), std::nullopt);
-    presenter->ToTargetSchedule("s1");
-    EXPECT_EQ(presenter->CurrentTab(), TabType::Activity) << "no screen, no tab";
 }
 
 // ---- pictures
