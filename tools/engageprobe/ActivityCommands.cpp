@@ -130,13 +130,13 @@ Json RowJson(const Brivel::AsyncScrollListView::AsyncListItemData& row) {
     return json;
 }
 
-pb::ActivityFilterType::Enum ParseFilter(const std::string& text) {
-    const auto* value = pb::ActivityFilterType::Enum_descriptor()->FindValueByName(text);
-    if (!value) throw BadLine{"activity takes a filter of ALL, COMMENT, LIKE, FOLLOW, MIX or MASH_UP: " + text};
-    return static_cast<pb::ActivityFilterType::Enum>(value->number());
-}
-
 }  // namespace
+
+int ParseActivityFilter(const std::string& text, const std::string& command) {
+    const auto* value = pb::ActivityFilterType::Enum_descriptor()->FindValueByName(text);
+    if (!value) throw BadLine{command + " takes a filter of ALL, COMMENT, LIKE, FOLLOW, MIX or MASH_UP: " + text};
+    return value->number();
+}
 
 const char* ActivityCommands::Usage() {
     return "  activity init FILTER        loads the list from its first page with the filter (ALL, COMMENT,\n"
@@ -200,7 +200,7 @@ void ActivityCommands::Run(const Words& words) {
     const auto argumentsAre = [&](std::size_t count) { ArgumentsAre(words, "activity", count); };
     if (sub == "init") {
         argumentsAre(1);
-        StartInit(ParseFilter(words[2]));
+        StartInit(ParseActivityFilter(words[2], "activity"));
     } else if (sub == "more") {
         argumentsAre(0);
         Load load;

@@ -3,6 +3,7 @@
 // The `activity` commands: the app's activity model over the probe's server, and its list content
 // on the probe's canvas.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ class AsyncListCellView;
 
 namespace EngageProbe {
 
+// An activity filter by its name (ALL, COMMENT, LIKE, FOLLOW, MIX, MASH_UP); BadLine for another.
+int ParseActivityFilter(const std::string& text, const std::string& command);
+
 class ActivityCommands {
 public:
     static const char* Usage();
@@ -37,6 +41,13 @@ public:
     void Run(const Words& words);
     // After every frame: the loads that ended print their line.
     void Poll();
+
+    Tamsine::Notification::ActivityModel& Model() { return *model; }
+    // The list of the notification screen while one is open (null otherwise): the view commands
+    // act on it in place of a content of their own.
+    void UseScreenContent(std::function<Tamsine::UI::Notification::ActivityListContent*()> screen) {
+        screenContent = std::move(screen);
+    }
 
 private:
     struct Load {
@@ -69,6 +80,7 @@ private:
     std::unique_ptr<Tamsine::Notification::ActivityModel> model;
     std::vector<Load> loads;
     Engine::ObjectRef<Tamsine::UI::Notification::ActivityListContent> content;
+    std::function<Tamsine::UI::Notification::ActivityListContent*()> screenContent;
     Engine::CompositeDisposable contentSubscriptions;
     // While the probe marks the filter of a load it started, the bar's change is no tap.
     bool markingFilter = false;

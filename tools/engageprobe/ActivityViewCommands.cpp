@@ -138,10 +138,12 @@ Tamsine::UI::ExButton* ActivityRowPart(Cells::ActivityListItem& item, const std:
 }  // namespace
 
 Cells::ActivityListContent& ActivityCommands::ShownContent(const char* what) {
+    if (Cells::ActivityListContent* screen = screenContent ? screenContent() : nullptr) return *screen;
     return ShownContentOf(content, "activity", what);
 }
 
 void ActivityCommands::Show() {
+    ShowBesideScreen(screenContent && screenContent(), "activity");
     content = Cells::ActivityListTemplates::LoadContent().Instantiate(&ShowParent(context, content.Get(), "activity"));
     // The list is bound as the presenter binds it.
     SubscribeContent();

@@ -223,10 +223,12 @@ void NewsCommands::SetComments(const Words& words) {
 }
 
 NewsCells::NewsListContent& NewsCommands::ShownContent(const char* what) {
+    if (NewsCells::NewsListContent* screen = screenContent ? screenContent() : nullptr) return *screen;
     return ShownContentOf(content, "news", what);
 }
 
 void NewsCommands::Show() {
+    ShowBesideScreen(screenContent && screenContent(), "news");
     content = NewsCells::NewsListTemplates::LoadContent().Instantiate(&ShowParent(context, content.Get(), "news"));
     contentSubscriptions.Add(content->SelectNewsObs().Subscribe(
         [this](const std::string& id) { context.print("emit SelectNewsObs " + Tools::JsonString(id)); }));

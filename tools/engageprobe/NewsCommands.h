@@ -3,6 +3,7 @@
 // The `news` commands: the app's news model over the probe's server, and its list content on the
 // probe's canvas.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,13 @@ public:
     // After every frame: the calls that ended print their line.
     void Poll();
 
+    Tamsine::Notification::NewsModel& Model() { return *model; }
+    // The list of the notification screen while one is open (null otherwise): the view
+    // commands act on it in place of a content of their own.
+    void UseScreenContent(std::function<Tamsine::UI::Notification::NewsListContent*()> screen) {
+        screenContent = std::move(screen);
+    }
+
 private:
     void StartInit();
     void StartMore();
@@ -50,6 +58,7 @@ private:
     std::unique_ptr<Tamsine::Notification::NewsModel> model;
     PendingCalls pending;
     Engine::ObjectRef<Tamsine::UI::Notification::NewsListContent> content;
+    std::function<Tamsine::UI::Notification::NewsListContent*()> screenContent;
     Engine::CompositeDisposable contentSubscriptions;
 };
 

@@ -168,10 +168,12 @@ void ScheduleCommands::SetComments(const Words& words) {
 }
 
 ScheduleCells::ScheduleContent& ScheduleCommands::ShownContent(const char* what) {
+    if (ScheduleCells::ScheduleContent* screen = screenContent ? screenContent() : nullptr) return *screen;
     return ShownContentOf(content, "schedule", what);
 }
 
 void ScheduleCommands::Show() {
+    ShowBesideScreen(screenContent && screenContent(), "schedule");
     content = ScheduleCells::ScheduleTemplates::LoadContent().Instantiate(&ShowParent(context, content.Get(), "schedule"));
     contentSubscriptions.Add(content->ScheduleCommentObs().Subscribe(
  [this](const ScheduleCells::ScheduleCommentItem::Comment& comment) {

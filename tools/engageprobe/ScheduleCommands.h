@@ -3,6 +3,7 @@
 // The `schedule` commands: the app's schedule model over the probe's server, and its content on
 // the probe's canvas.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,13 @@ public:
     // After every frame: the calls that ended print their line.
     void Poll();
 
+    Tamsine::Notification::ScheduleModel& Model() { return *model; }
+    // The schedule of the notification screen while one is open (null otherwise): the view
+    // commands act on it in place of a content of their own.
+    void UseScreenContent(std::function<Tamsine::UI::Notification::ScheduleContent*()> screen) {
+        screenContent = std::move(screen);
+    }
+
 private:
     void StartInit();
     void StartRead();
@@ -48,6 +56,7 @@ private:
     std::unique_ptr<Tamsine::Notification::ScheduleModel> model;
     PendingCalls pending;
     Engine::ObjectRef<Tamsine::UI::Notification::ScheduleContent> content;
+    std::function<Tamsine::UI::Notification::ScheduleContent*()> screenContent;
     Engine::CompositeDisposable contentSubscriptions;
 };
 

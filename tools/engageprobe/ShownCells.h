@@ -33,6 +33,11 @@ inline Engine::RectTransform& ShowParent(const ProbeContext& context, bool shown
     return *parent;
 }
 
+// BadLine while the notification screen is open: the view commands act on its content then.
+inline void ShowBesideScreen(bool screenOpen, const std::string& tool) {
+    if (screenOpen) throw BadLine{tool + " show: the notification screen is open and shows the content"};
+}
+
 // The content `TOOL WHAT` works on; BadLine until `TOOL show` has put it up.
 template <class Content>
 Content& ShownContentOf(const Engine::ObjectRef<Content>& content, const std::string& tool, const char* what) {

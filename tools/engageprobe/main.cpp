@@ -77,6 +77,7 @@
 #include "tools/engageprobe/AccountCommands.h"
 #include "tools/engageprobe/ActivityCommands.h"
 #include "tools/engageprobe/NewsCommands.h"
+#include "tools/engageprobe/NoticeCommands.h"
 #include "tools/engageprobe/ProbeContext.h"
 #include "tools/engageprobe/PushCommands.h"
 #include "tools/engageprobe/ScheduleCommands.h"
@@ -129,7 +130,7 @@ constexpr const char* UsageTail =
 std::string Usage() {
     return std::string(UsageHead) + EngageProbe::AccountCommands::Usage() + EngageProbe::ActivityCommands::Usage() +
            EngageProbe::NewsCommands::Usage() + EngageProbe::ScheduleCommands::Usage() +
-           EngageProbe::PushCommands::Usage() + UsageTail;
+           EngageProbe::NoticeCommands::Usage() + EngageProbe::PushCommands::Usage() + UsageTail;
 }
 
 struct Arguments {
@@ -225,6 +226,12 @@ public:
         activity = std::make_unique<EngageProbe::ActivityCommands>(context);
         news = std::make_unique<EngageProbe::NewsCommands>(context);
         schedule = std::make_unique<EngageProbe::ScheduleCommands>(context);
+        // The notification screen shows the three models the commands above load.
+        notice = std::make_unique<EngageProbe::NoticeCommands>(context, activity->Model(), news->Model(),
+                                                               schedule->Model());
+        activity->UseScreenContent([this] { return notice ? notice->ScreenActivityList() : nullptr; });
+        news->UseScreenContent([this] { return notice ? notice->ScreenNewsList() : nullptr; });
+        schedule->UseScreenContent([this] { return notice ? notice->ScreenSchedule() : nullptr; });
         account = std::make_unique<EngageProbe::AccountCommands>(context);
         push = std::make_unique<EngageProbe::PushCommands>(context);
         // The title scene takes the splash away before any screen a script reaches.
@@ -246,6 +253,8 @@ public:
         pushEvents.reset();
         push.reset();
         account.reset();
+        // Before the models it shows.
+        notice.reset();
         schedule.reset();
         news.reset();
         activity.reset();
@@ -280,6 +289,12 @@ public:
             news->Run(words);
         } else if (command == "schedule") {
             schedule->Run(words);
+        } else if (command == "notice") {
+            notice->RunNotice(words, line);
+        } else if (command == "pop") {
+            notice->RunPop(words);
+        } else if (command == "pushdialog") {
+            notice->RunPushDialog(words);
         } else if (command == "account") {
             account->Run(words);
         } else if (command == "idp") {
@@ -412,6 +427,7 @@ private:
         if (activity) activity->Poll();
         if (news) news->Poll();
         if (schedule) schedule->Poll();
+        if (notice) notice->Poll();
         if (account) account->Poll();
     }
 
@@ -489,6 +505,7 @@ private:
     std::unique_ptr<EngageProbe::ActivityCommands> activity;
     std::unique_ptr<EngageProbe::NewsCommands> news;
     std::unique_ptr<EngageProbe::ScheduleCommands> schedule;
+    std::unique_ptr<EngageProbe::NoticeCommands> notice;
     std::unique_ptr<EngageProbe::AccountCommands> account;
     std::unique_ptr<EngageProbe::PushEvents> pushEvents;
     std::unique_ptr<EngageProbe::PushCommands> push;
