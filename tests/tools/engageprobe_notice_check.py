@@ -209,7 +209,8 @@ def check_detail_and_bad_lines(probe, seed):
                       ("notice taptab News", "the notification screen is not open"),
                       ("notice detail {oops", "notice detail takes a NewsInfo"),
                       ("pushdialog maybe", "pushdialog takes setting or later"),
-                      ("notice open\n", "notice open takes 1 argument")):
+                      ("notice open\n", "notice open takes 1 argument"),
+                      ("notice open News\nnews show", "the notification screen is open")):
         code, lines, errors = run(probe, line + "\n", seed=seed)
         expect(code == 2 and why in errors, f"'{line.strip()}': exit 2 with '{why}' (got {code}: {errors})", lines)
 
