@@ -28,19 +28,31 @@ void PageView::Init(Options settings, std::function<void(const std::string&)> on
 void PageView::Load(std::string address) {
     url = std::move(address);
     progress = 0;
-    loading = true;
     loadFrame = Time::frameCount();
     Refresh();
+    ObjectRef<PageView> self(this);
+    loadTick = PlayerLoop::Register(FramePhase::Update, [self] {
+        if (PageView* view = self.Get(); view && !view->held && Time::frameCount() > view->loadFrame) view->FinishLoad();
+    });
 }
 
-void PageView::Update() {
-    if (!loading || Time::frameCount() <= loadFrame) return;
-    loading = false;
+void PageView::FinishLoad() {
+    loadTick.Dispose();
     progress = 100;
     if (onPageFinished) {
         auto finished = onPageFinished;
         finished(url);
     }
+}
+
+void PageView::HoldLoading(bool hold) {
+    held = hold;
+    if (!hold) loadFrame = Time::frameCount();
+}
+
+void PageView::OnDestroy() {
+    loadTick.Dispose();
+    MonoBehaviour::OnDestroy();
 }
 
 void PageView::SetTitle(std::string value) {

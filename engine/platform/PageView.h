@@ -3,8 +3,8 @@
 // The phone's embedded web view, as a stand-in: there is no browser engine here. It records what
 // its owner asks for (the address, the title, the options, the margins, scripts, cache clearing)
 // so tests can read it, shows the title and the address as text in its rectangle, and reports a
-// load finished (progress 100, the page-loaded callback) on the frame after the load. Scripts are
-// recorded and never run. Main thread.
+// load finished (progress 100, the page-loaded callback) on the frame after the load. As a native
+// view it loads whether or not its object is active. Scripts are recorded and never run. Main thread.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/PlayerLoop.h"
 #include "engine/scene/MonoBehaviour.h"
 
 namespace Engine {
@@ -49,6 +50,8 @@ public:
     void UpdateFrame(Margins margins);
     void CleanCache(bool includeDiskFiles);
     void EvaluateJavaScript(std::string script);
+    // As a slow network: while held, a load stays at progress 0; it finishes the frame after release.
+    void HoldLoading(bool hold);
 
     // What was asked for.
     bool Initialised() const { return initialised; }
@@ -65,10 +68,11 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
+    void OnDestroy() override;
 
 private:
     void Refresh();
+    void FinishLoad();
 
     Options options;
     bool initialised = false;
@@ -80,8 +84,9 @@ private:
     std::vector<std::string> scripts;
     std::vector<bool> cacheCleanings;
     float progress = 0;
-    bool loading = false;
     int loadFrame = 0;
+    bool held = false;
+    PlayerLoopRegistration loadTick;
     ObjectRef<Text> label;
 };
 

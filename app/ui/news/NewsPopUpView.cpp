@@ -10,6 +10,7 @@
 #include "app/network/proto/NewsExtension.h"
 #include "app/ui/control/ClickObservable.h"
 #include "app/ui/control/ExButton.h"
+#include "app/ui/news/NewsRichText.h"
 #include "app/ui/news/NewsWebHosts.h"
 #include "app/ui/widget/ExImage.h"
 #include "app/ui/widget/ExTmpText.h"
@@ -23,7 +24,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/tasks/Tasks.h"
-#include "engine/text/RichText.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace Tamsine::UI::News {
@@ -47,48 +47,6 @@ void SetShownOfNews(const Engine::ObjectRef<Engine::GameObject>& part, bool show
 
 // Far more than the body's area shows; a longer text from the server would only stall the layout.
 constexpr int MaxBodyUnitsOfNews = 4000;
-// The engine reads no longer tag.
-constexpr std::size_t MaxTagLengthOfNews = 32;
-
-char LowerOfNewsTag(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// A tag the engine would draw with that is neither colour, size nor bold: italics and the marker band.
-bool IsDroppedNewsTag(std::string_view body) {
-    if (!body.empty() && body.front() == '/') body.remove_prefix(1);
-    std::string name;
-    for (const char c : body.substr(0, body.find('='))) name += LowerOfNewsTag(c);
-    return name == "i" || name == "mark";
-}
-
-// One pass: the text without the dropped tags; false when there was none.
-bool DropNewsTagsOnce(std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    bool dropped = false;
-    std::size_t from = 0;
-    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
-        const std::size_t close = text.find_first_of("<>", at + 1);
-        if (close == std::string::npos) break;
-        if (text[close] == '<' || close - at - 1 > MaxTagLengthOfNews) continue;
-        if (!IsDroppedNewsTag(std::string_view(text).substr(at + 1, close - at - 1))) continue;
-        out.append(text, from, at - from);
-        from = close + 1;
-        at = close;
-        dropped = true;
-    }
-    if (!dropped) return false;
-    out.append(text, from, std::string::npos);
-    text = std::move(out);
-    return true;
-}
-
-// The operator's rich text with only the colour, size and bold tags left. Taking a tag out may join
-// its neighbours into a new one ("<<i>i>"), so passes repeat until nothing is taken.
-std::string KeepNewsTags(std::string text) {
-    while (DropNewsTagsOnce(text)) {
-    }
-    return text;
-}
 
 void PressOfNews(ExButton* button) {
     if (!button || !button->gameObject()->activeInHierarchy()) return;
@@ -192,13 +150,8 @@ void NewsPopUpView::SetTextContent(const std::string& text) {
     if (ExTmpText* body = textContent.Get()) {
         std::string shown =
             Engine::Length16(text) > MaxBodyUnitsOfNews ? Engine::CutToTextElements16(text, MaxBodyUnitsOfNews) : text;
-        shown = KeepNewsTags(std::move(shown));
-        // A tag cut off by the length bound is closed, so the cut does not show the markup.
-        const std::u16string source = Engine::ToUtf16(shown);
-        const auto parsed = Engine::RichText::Parse(source, Engine::RichTextStyle());
-        shown += Engine::ToUtf8(parsed.ClosingTagsAt(parsed.sourceLength()));
         body->SetSupportRichText(true);
-        body->SetText(shown);
+        body->SetText(NewsRichText::KeepAllowedTags(std::move(shown)));
     }
     SetShownOfNews(textContentRoot, true);
 }
