@@ -37,6 +37,7 @@
 #include "app/define/TemporaryKey.h"
 #include "app/home/HomeModel.h"
 #include "app/home/HomeScene.h"
+#include "app/notification/Presenter.h"
 #include "app/home/HomeSceneParam.h"
 #include "app/home/UiEvent.h"
 #include "app/master/MasterHandler.h"
@@ -820,6 +821,13 @@ private:
                (!http || http->PendingCount() == 0);
     }
 
+    // The notification screen waits frames before its tabs load, which no call shows.
+    bool NoticesOpening() {
+        Tamsine::Home::HomeScene* scene = homeScene.Get();
+        Tamsine::Notification::Presenter* notices = scene ? scene->NotificationPresenter() : nullptr;
+        return notices && notices->IsOpening();
+    }
+
     void Frame() {
         clock.PumpUntil([this] { return Idle(); }, DrainWaitSeconds);
         clock.Advance(FrameSeconds);
@@ -844,7 +852,7 @@ private:
 
     void Settle() {
         Frame();
-        for (int i = 0; i < SettleFrameLimit && !Idle(); ++i) Frame();
+        for (int i = 0; i < SettleFrameLimit && (!Idle() || NoticesOpening()); ++i) Frame();
         Frame();
         std::cout.flush();
     }

@@ -156,19 +156,22 @@ Engine::Task<void> Presenter::OpenAsync(GetDisposable getDisposable, TabType tab
     if (disposed || opening || IsOpen()) co_return;
     const std::shared_ptr<bool> live = alive;
     NotificationTopView::RegisterTemplate();
+    // Until the tabs' loads have started, by any path.
     opening = true;
+    struct OpeningEnd {
+        std::shared_ptr<bool> live;
+        bool& opening;
+        ~OpeningEnd() {
+            if (*live) opening = false;
+        }
+    } openingEnd{live, opening};
     NotificationTopView* view = nullptr;
-    try {
+    {
         Engine::Task<NotificationTopView*> adding =
             layerHandler.AddFirstAsync<NotificationTopView>(LayerType::Back, SubLayerType::NotificationTopView, disposable);
         view = co_await adding;
-    } catch (...) {
-        if (*live) opening = false;
-        throw;
     }
-    if (!*live) co_return;
-    opening = false;
-    if (!view || view->Closed() || disposed) co_return;
+    if (!*live || !view || view->Closed() || disposed) co_return;
 
     const TopViewRef viewRef(view);
     const std::uint64_t generation = ++screenGeneration;

@@ -107,6 +107,8 @@ public:
     // The open screen (null while none is open or once its closing started) and its tab.
     UI::Notification::NotificationTopView* TopView() const { return notificationTopView.Get(); }
     bool IsOpen() const { return TopView() != nullptr; }
+    // From an OpenAsync call until the tabs' first loads have started.
+    bool IsOpening() const { return opening; }
     TabType CurrentTab() const;
     // Fires each time an open screen starts closing.
     Engine::Rx::Observable<Unit> ClosedObservable() const { return closedSubject; }
@@ -197,8 +199,8 @@ private:
     std::uint64_t screenGeneration = 0;
     std::uint64_t popUpGeneration = 0;
     bool screenHeld = false;
-    // Set while the layer handler loads the screen or a pop-up, so that a second request opens
-    // nothing.
+    // Set while the screen opens (until its tabs' loads start) or a pop-up's template loads, so
+    // that a second request opens nothing.
     bool opening = false;
     bool popUpOpening = false;
     // A next-page run of the list is under way.

@@ -230,7 +230,11 @@ def main():
             Path(keep).mkdir(parents=True, exist_ok=True)
         check_trade_guard(bin_dir, master, content, folder)
         check_taps(bin_dir, master, content, folder)
-        check_activity(bin_dir, master, content, folder)
+        # A data folder of its own: the notice screens the taps opened read the activities,
+        # and a badge older than that read is no news.
+        activity_folder = Path(folder) / "activity"
+        activity_folder.mkdir(parents=True, exist_ok=True)
+        check_activity(bin_dir, master, content, str(activity_folder))
         check_campaign(bin_dir, master, content, folder)
         check_lines(bin_dir, master, content, folder)
     print("OK")
