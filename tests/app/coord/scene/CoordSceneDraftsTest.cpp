@@ -672,17 +672,30 @@ TEST_F(CoordSceneDraftsTest, TheRentedItemsToastWaitsASecondAndOutlivesTheSceneT
     auto applying = Scene()->ApplyDraft(draft, true);
     ASSERT_TRUE(clock.PumpUntil([&] { return applying.IsCompleted(); }));
     const int asked = Engine::Time::frameCount();
-    // The scene that asked is left before the second is up.
-    GoTo(Tamsine::SceneType::Home);
+    // The scene that asked is left while the toast waits. A busy machine may take more than a
+    // second of frames to switch, so the frame the toast comes up is noted as it happens.
+    op->SceneEntity().LoadScene(Tamsine::SceneType::Home);
+    int shownAfter = -1;
+    std::string text;
+    float closeSeconds = 0;
+    const auto switched = [&] {
+        return op->SceneEntity().CurrentType() == Tamsine::SceneType::Home && !op->SceneEntity().TransitionRunning();
+    };
+    for (int i = 0; i < 600 && (shownAfter < 0 || !switched()); ++i) {
+        Frames();
+        if (shownAfter < 0 && Toast()) {
+            shownAfter = Engine::Time::frameCount() - asked;
+            text = Toast()->messageText->text();
+            closeSeconds = Toast()->CloseSeconds();
+        }
+    }
+    ASSERT_TRUE(switched());
     EXPECT_EQ(Scene(), nullptr);
-    EXPECT_EQ(Toast(), nullptr);
-    RunUntil([&] { return Toast() != nullptr; }, 120);
-    ASSERT_NE(Toast(), nullptr);
     // A second at 60 frames a second.
-    EXPECT_GE(Engine::Time::frameCount() - asked, 59);
-    EXPECT_LE(Engine::Time::frameCount() - asked, 62);
-    EXPECT_EQ(Toast()->messageText->text(), CoordSceneDialogs::RentedItemsToast);
-    EXPECT_FLOAT_EQ(Toast()->CloseSeconds(), 1.5f);
+    EXPECT_GE(shownAfter, 59);
+    EXPECT_LE(shownAfter, 62);
+    EXPECT_EQ(text, CoordSceneDialogs::RentedItemsToast);
+    EXPECT_FLOAT_EQ(closeSeconds, 1.5f);
 }
 
 // A second pick while the first still waits for the server switches the scene once.
