@@ -280,7 +280,11 @@ TEST_F(HomeSceneAtelierTest, OnlyMixAndMashUpListsLoadWithTheirFilterAndTitle) {
     EXPECT_EQ(home.MixListPostPresenter()->PostView(), nullptr);
 
     ViewerStreams::MixList(*home.MainPostPresenter(), "p1", PostType::Mashup);
-    Run(20);
+    // The list opens after its first page answers: wait for its title, not a fixed few frames.
+    RunUntilDone([&] {
+        auto* view = home.MixListPostPresenter()->PostView();
+        return view && view->header->mainText->text() == "switch";
+    });
     const auto requests = CollabRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].filter_type(), pb::GetCollabListRequest::MASH_UP_ONLY);
