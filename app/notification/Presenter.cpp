@@ -1,6 +1,7 @@
 #include "app/notification/Presenter.h"
 
 #include <exception>
+#include <functional>
 #include <limits>
 #include <tuple>
 
@@ -395,62 +396,26 @@ Engine::Task<void> Presenter::InitActivityList(FilterType filterType) {
     if (ActivityListContent* bound = contentRef.Get()) bound->InitScrollListView(activityModel.ViewList());
 }
 
-Engine::Task<void> Presenter::InitNewsList() {
+// A tab's first page: loaded under the tab's loading mark, then bound once the tab shows on this
+// same screen. `loaded` runs between the two, while the screen is still the one that asked.
+template <class Content>
+Engine::Task<void> Presenter::InitTabFirstPage(std::function<Content*(NotificationTopView&)> pick,
+                                               std::function<Engine::Task<void>(Engine::CancellationToken)> load,
+                                               std::function<void(NotificationTopView&)> loaded,
+                                               std::function<void(NotificationTopView&, Content&)> bind) {
     NotificationTopView* view = TopView();
-    NewsListContent* content = view ? view->NewsList() : nullptr;
+    Content* content = view ? pick(*view) : nullptr;
     if (!content) co_return;
     const std::shared_ptr<bool> live = alive;
     const TopViewRef viewRef(view);
-    const Engine::ObjectRef<NewsListContent> contentRef(content);
+    const Engine::ObjectRef<Content> contentRef(content);
     const Engine::CancellationToken token = view->GetCancellationTokenOnDestroy();
     const LoadingEndOfNotice loading{content->LoadingScope()};
     try {
-        Engine::Task<void> loadingPage = newsModel.Init(token);
+        Engine::Task<void> loadingPage = load(token);
         co_await loadingPage;
         if (!*live || token.IsCancellationRequested()) co_return;
-        Engine::Task<void> shown = Engine::Tasks::WaitUntil(
-            [this, live, viewRef, contentRef] {
-                return !*live || (ActiveOfNotice(contentRef) && viewRef && notificationTopView.Get() == viewRef.Get());
-            },
-            token);
-        co_await shown;
-    } catch (const Engine::OperationCanceledException&) {
-        co_return;
-    }
-    NotificationTopView* open = viewRef.Get();
-    NewsListContent* bound = contentRef.Get();
-    if (!*live || !open || !bound) co_return;
-    bound->InitScrollListView(newsModel.NewsDisplayList());
-    screenDisposables.Add(Engine::TakeUntilDestroy(bound->MoreLoadObs(), *open).Subscribe([this, live, contentRef](Unit) {
-        if (*live) MoreLoadNews(contentRef).Forget();
-    }));
-    screenDisposables.Add(Engine::TakeUntilDestroy(bound->SelectNewsObs(), *open)
-                              .Subscribe([this, live](const std::string& newsId) {
-                                  if (*live) OpenNews(newsId).Forget();
-                              }));
-}
-
-Engine::Task<void> Presenter::InitSchedule() {
-    NotificationTopView* view = TopView();
-    ScheduleContent* content = view ? view->Schedule() : nullptr;
-    if (!content) co_return;
-    const std::shared_ptr<bool> live = alive;
-    const TopViewRef viewRef(view);
-    const Engine::ObjectRef<ScheduleContent> contentRef(content);
-    const Engine::CancellationToken token = view->GetCancellationTokenOnDestroy();
-    const LoadingEndOfNotice loading{content->LoadingScope()};
-    try {
-        Engine::Task<void> loadingPage = scheduleModel.InitSchedule(token);
-        co_await loadingPage;
-        if (!*live || token.IsCancellationRequested()) co_return;
-        if (NotificationTopView* open = viewRef.Get()) {
-            const bool unread = !scheduleModel.IsReadSchedule();
-            open->SetScheduleTabBadge(unread);
-            // A list that answered before the read mark reached the server says unread while
-            // the schedule is on screen: it is read now.
-            if (unread && open == TopView() && open->CurrentTabType() == TabType::Schedule)
-                ReadSchedule(TabType::Schedule).Forget();
-        }
+        if (NotificationTopView* open = viewRef.Get(); open && loaded) loaded(*open);
         if (!*live) co_return;
         Engine::Task<void> shown = Engine::Tasks::WaitUntil(
             [this, live, viewRef, contentRef] {
@@ -462,10 +427,46 @@ Engine::Task<void> Presenter::InitSchedule() {
         co_return;
     }
     NotificationTopView* open = viewRef.Get();
-    ScheduleContent* bound = contentRef.Get();
+    Content* bound = contentRef.Get();
     if (!*live || !open || !bound) co_return;
-    bound->InitScrollListView(scheduleModel.ScheduleDisplayList());
-    RelayScheduleComments(*open, *bound);
+    bind(*open, *bound);
+}
+
+Engine::Task<void> Presenter::InitNewsList() {
+    const std::shared_ptr<bool> live = alive;
+    return InitTabFirstPage<NewsListContent>(
+        [](NotificationTopView& view) { return view.NewsList(); },
+        [this](Engine::CancellationToken token) { return newsModel.Init(token); }, {},
+        [this, live](NotificationTopView& open, NewsListContent& bound) {
+            bound.InitScrollListView(newsModel.NewsDisplayList());
+            const Engine::ObjectRef<NewsListContent> contentRef(&bound);
+            screenDisposables.Add(
+                Engine::TakeUntilDestroy(bound.MoreLoadObs(), open).Subscribe([this, live, contentRef](Unit) {
+                    if (*live) MoreLoadNews(contentRef).Forget();
+                }));
+            screenDisposables.Add(Engine::TakeUntilDestroy(bound.SelectNewsObs(), open)
+                                      .Subscribe([this, live](const std::string& newsId) {
+                                          if (*live) OpenNews(newsId).Forget();
+                                      }));
+        });
+}
+
+Engine::Task<void> Presenter::InitSchedule() {
+    return InitTabFirstPage<ScheduleContent>(
+        [](NotificationTopView& view) { return view.Schedule(); },
+        [this](Engine::CancellationToken token) { return scheduleModel.InitSchedule(token); },
+        [this](NotificationTopView& open) {
+            const bool unread = !scheduleModel.IsReadSchedule();
+            open.SetScheduleTabBadge(unread);
+            // A list that answered before the read mark reached the server says unread while
+            // the schedule is on screen: it is read now.
+            if (unread && &open == TopView() && open.CurrentTabType() == TabType::Schedule)
+                ReadSchedule(TabType::Schedule).Forget();
+        },
+        [this](NotificationTopView& open, ScheduleContent& bound) {
+            bound.InitScrollListView(scheduleModel.ScheduleDisplayList());
+            RelayScheduleComments(open, bound);
+        });
 }
 
 void Presenter::RelayScheduleComments(NotificationTopView& view, ScheduleContent& content) {
@@ -616,8 +617,9 @@ Engine::Task<void> Presenter::OpenNews(std::string newsId) {
     InitNewsPop(*popUp, item, &userModel);
     popUp->SetPagination(position + 1, newsModel.NewsCount());
     if (!*live || !popUpRef) co_return;
-    // Reports the page set just now first, which fills the pop-up once more.
-    const Engine::Rx::Observable<int> pages(popUp->CurrentPageIndexRp());
+    // The page set just now is reported first: it is already filled, and filling it again would
+    // start its web page loading a second time.
+    const Engine::Rx::Observable<int> pages = Engine::Rx::Observable<int>(popUp->CurrentPageIndexRp()).Skip(1);
     popUpDisposables.Add(Engine::TakeUntilDestroy(pages, *popUp).Subscribe([this, live, popUpRef](int page) {
         if (!*live) return;
         NewsPopUpView* shown = popUpRef.Get();

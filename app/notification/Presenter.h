@@ -158,6 +158,11 @@ private:
                                             Engine::CancellationToken screenToken);
     static Engine::Task<void> OnPushLater(PushService* pushService, Engine::ObjectRef<UI::Notification::PushDialog> dialog,
                                           Engine::CancellationToken screenToken);
+    template <class Content>
+    Engine::Task<void> InitTabFirstPage(std::function<Content*(UI::Notification::NotificationTopView&)> pick,
+                                        std::function<Engine::Task<void>(Engine::CancellationToken)> load,
+                                        std::function<void(UI::Notification::NotificationTopView&)> loaded,
+                                        std::function<void(UI::Notification::NotificationTopView&, Content&)> bind);
     Engine::Task<void> InitNewsList();
     Engine::Task<void> InitSchedule();
     Engine::Task<void> ReadSchedule(TabType tabType);

@@ -27,6 +27,7 @@ void PageView::Init(Options settings, std::function<void(const std::string&)> on
 
 void PageView::Load(std::string address) {
     url = std::move(address);
+    loads.push_back(url);
     progress = 0;
     loadFrame = Time::frameCount();
     Refresh();

@@ -57,6 +57,8 @@ public:
     bool Initialised() const { return initialised; }
     const Options& InitOptions() const { return options; }
     const std::string& Url() const { return url; }
+    // Every address asked for, in order (a page asked twice shows twice).
+    const std::vector<std::string>& Loads() const { return loads; }
     const std::string& Title() const { return title; }
     bool Visible() const { return visible; }
     const Margins& FrameMargins() const { return margins; }
@@ -78,6 +80,7 @@ private:
     bool initialised = false;
     std::function<void(const std::string&)> onPageFinished;
     std::string url;
+    std::vector<std::string> loads;
     std::string title;
     bool visible = false;
     Margins margins;

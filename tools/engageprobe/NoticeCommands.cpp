@@ -124,7 +124,7 @@ const char* NoticeCommands::Usage() {
            "OpenNewsCommentObservable [NEWSID, \"NewsPopUpView\"], OpenScheduleCommentObservable [ID, N],\n"
            "SelectActivityObservable the activity's id or null), track ViewNotification1st \"\", and of the\n"
            "pop-up's page view:\n"
-           "  web load URL                each load it starts, as seen after each frame and command\n"
+           "  web load URL                each load it starts\n"
            "  web visible BOOL            each time it shows or hides\n";
 }
 
@@ -384,8 +384,8 @@ void NoticeCommands::Poll() {
     }
 }
 
-// The page view has no events of its own: its address, progress and visibility are looked at
-// after each frame and each command. A load starts a new address or puts the progress back.
+// The page view has no events of its own: its loads and visibility are looked at after each
+// frame and each command.
 void NoticeCommands::WatchPage() {
     NewsPopUpView* popUp = presenter ? presenter->NewsPopUp() : nullptr;
     if (page.popUp.Get() != popUp) {
@@ -394,15 +394,13 @@ void NoticeCommands::WatchPage() {
     }
     const Engine::Platform::PageView* web = popUp ? popUp->webView.Get() : nullptr;
     if (!web) return;
-    const std::string& url = web->Url();
-    const bool started = !url.empty() && (url != page.url || (web->Progress() <= 99 && page.progress > 99));
-    if (started) {
-        context.print("web load " + url);
+    const std::vector<std::string>& loads = web->Loads();
+    if (loads.size() > page.loadsSeen) {
+        for (std::size_t i = page.loadsSeen; i < loads.size(); ++i) context.print("web load " + loads[i]);
+        page.loadsSeen = loads.size();
         page.loaded = true;
         page.loadedFor = presenter->NewsPopUpNewsId().value_or("");
     }
-    page.url = url;
-    page.progress = web->Progress();
     if (web->Visible() != page.visible) {
         page.visible = web->Visible();
         context.print(std::string("web visible ") + NoticeBool(page.visible));

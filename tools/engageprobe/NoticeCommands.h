@@ -59,8 +59,8 @@ private:
     // What the page view of the open pop-up was at the last look.
     struct PageWatch {
         Engine::ObjectRef<Tamsine::UI::News::NewsPopUpView> popUp;
-        std::string url;
-        float progress = 0;
+        // The stand-in's loads already printed.
+        std::size_t loadsSeen = 0;
         bool visible = false;
         // The item the last load was seen for: its body is the page.
         std::string loadedFor;

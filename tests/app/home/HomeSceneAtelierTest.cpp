@@ -314,7 +314,9 @@ TEST_F(HomeSceneAtelierTest, CommentsOfAPostWithoutOwnerAndPresentsNotAllowed) {
 TEST_F(HomeSceneAtelierTest, AOnePostThatIsGoneToastsAndOpensNoViewer) {
     HomeScene& home = Loaded();
     ViewerStreams::OnePost(*home.MainPostPresenter(), "gone");
-    Run(20);
+    // The answer comes over the loopback server: wait for it, then a little more for a second toast.
+    ASSERT_TRUE(RunUntilDone([&] { return ToastsSaying("コーデが見つかりませんでした") > 0; }));
+    Run(10);
     EXPECT_EQ(ToastsSaying("コーデが見つかりませんでした"), 1);
     EXPECT_EQ(home.OnePostPresenter()->PostView(), nullptr);
     EXPECT_FALSE(home.MyHomePresenter()->IsLightUi());
@@ -323,15 +325,15 @@ TEST_F(HomeSceneAtelierTest, AOnePostThatIsGoneToastsAndOpensNoViewer) {
 TEST_F(HomeSceneAtelierTest, AOnePostReplacesTheOneShownAndTheBarsAreLightWhileItsViewerExists) {
     HomeScene& home = Loaded();
     ViewerStreams::OnePost(*home.MainPostPresenter(), "p2");
-    Run(20);
-    ASSERT_NE(home.OnePostPresenter()->PostView(), nullptr);
-    EXPECT_TRUE(home.MyHomePresenter()->IsLightUi());
+    ASSERT_TRUE(RunUntilDone(
+        [&] { return home.OnePostPresenter()->PostView() != nullptr && home.MyHomePresenter()->IsLightUi(); }));
     // Asked again from the one-post viewer itself: the first viewer goes, its scope with it.
     ViewerStreams::OnePost(*home.OnePostPresenter(), "p3");
-    Run(20);
-    ASSERT_NE(home.OnePostPresenter()->PostView(), nullptr);
-    EXPECT_EQ(home.OnePostPresenter()->GetSource(0)->postId, "p3");
-    EXPECT_TRUE(home.MyHomePresenter()->IsLightUi());
+    ASSERT_TRUE(RunUntilDone([&] {
+        auto* presenter = home.OnePostPresenter();
+        return presenter->PostView() != nullptr && presenter->GetSource(0) && presenter->GetSource(0)->postId == "p3" &&
+               home.MyHomePresenter()->IsLightUi();
+    }));
     home.OnePostPresenter()->Clear();
     Run(20);
     EXPECT_FALSE(home.MyHomePresenter()->IsLightUi());

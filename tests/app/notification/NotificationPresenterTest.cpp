@@ -124,8 +124,7 @@ protected:
         // A push service of its own with push on, whatever the app's configuration says.
         pushCore = std::make_shared<Tamsine::PushAnalyticsCore>("client-id", true, false);
         pushCore->Initialize();
-        push = std::make_unique<Tamsine::PushService>(pushCore, op->LocalDbAccessor()->LocalPushCacheAccessor());
-        presenter = MakePresenter(op->LocalDbAccessor()->TrackEventCountAccessor());
+        BuildPushAndPresenter();
     }
     void TearDown() override {
         Tamsine::UserEventTracker::SetEventObserver({});
@@ -155,6 +154,12 @@ protected:
                                                                           signedIn.FollowEntity, *op->TemporaryData());
         news = std::make_unique<Tamsine::Notification::NewsModel>(getClient, *op->Master());
         schedule = std::make_unique<Tamsine::Notification::ScheduleModel>(getClient);
+    }
+    // The push service reads the phone's SDK level once, so a case on another phone builds both anew.
+    void BuildPushAndPresenter() {
+        presenter.reset();
+        push = std::make_unique<Tamsine::PushService>(pushCore, op->LocalDbAccessor()->LocalPushCacheAccessor());
+        presenter = MakePresenter(op->LocalDbAccessor()->TrackEventCountAccessor());
     }
     std::unique_ptr<Presenter> MakePresenter(Tamsine::SaveData::TrackEventCountAccessor& counts) {
         return std::make_unique<Presenter>(Engine::Guid::NewGuid(), *op->Layer(), user(), *activity, *news, *schedule,
@@ -349,6 +354,7 @@ TEST_F(NotificationPresenterTest, ThePushDialogComesAtTheFirstAndSixteenthOpenin
         SCOPED_TRACE(c.name);
         op->LocalData()->DeleteKey(Tamsine::LocalSaveKey::ShowedAndroidNotificationRequest);
         SetPhone(c.sdk, c.granted);
+        BuildPushAndPresenter();
         std::vector<int> shownAt;
         for (int opening = 1; opening <= 17; ++opening) {
             Open(TabType::Activity);
@@ -562,6 +568,23 @@ TEST_F(NotificationPresenterTest, ThePopUpPagesOverTheLoadedNewsOnly) {
     popUp->PressCommentButton();
     ASSERT_EQ(comments.values.size(), 2u);
     EXPECT_EQ(comments.values[1].first->Info().id(), "n2");
+}
+
+TEST_F(NotificationPresenterTest, ANoticeOpenedFromTheListLoadsItsPageOnce) {
+    pb::NewsInfo web = NoticeOfNotices("web");
+    web.set_web_url("https://news.example/page");
+    PublishNews({web, NoticeOfNotices("text")});
+    Open(TabType::News);
+    NewsPopUpView* popUp = TapNews("web");
+    ASSERT_NE(popUp, nullptr);
+    RunFor(5);
+    EXPECT_EQ(popUp->webView->Loads(), Strings{"https://news.example/page"});
+    // Paging away and back loads it again, once.
+    popUp->PressNextButton();
+    RunFor(5);
+    popUp->PressPrevButton();
+    RunFor(5);
+    EXPECT_EQ(popUp->webView->Loads(), (Strings{"https://news.example/page", "https://news.example/page"}));
 }
 
 TEST_F(NotificationPresenterTest, OneLoadedNoticeShowsNoPageControls) {
