@@ -3,6 +3,7 @@
 // failures, the filter asked for during a load, and following back from a row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -359,6 +360,36 @@ TEST_F(ActivityModelTest, DayHeadersSplitNewRowsFromOlderDaysAcrossPages) {
     EXPECT_GE(userActivity->LastReadActivityTime().Value(), Tamsine::TimeUtility::ServerTimeToUtcDateTime(NowOfModel));
     Init();
     EXPECT_EQ(Lines()[0], "header 今日") << "nothing is new after the list was read";
+}
+
+TEST_F(ActivityModelTest, AListAskingForMoreWhenTheLoadingRowGoesGetsEachPageOnce) {
+    server->activities().SetPageSize(2);
+    std::vector<pb::Activity> activities;
+    for (int i = 1; i <= 5; ++i)
+        activities.push_back(ActivityOf("a" + std::to_string(i), Kind::Comment, 1, NowOfModel - i * HourOfModel));
+    Serve(std::move(activities));
+    Init();
+    // Like a list whose end shows again once the loading row leaves it.
+    std::vector<Engine::Task<void>> asks;
+    Engine::CompositeDisposable listening;
+    listening.Add(model->ViewList().ObserveRemove().Subscribe([&](const auto& removed) {
+        if (dynamic_cast<const Brivel::AsyncScrollListView::AsyncListLoadingItem::Data*>(removed.Value.get()))
+            asks.push_back(model->LoadMore(Engine::CancellationToken::None()));
+    }));
+    More();
+    EXPECT_TRUE(clock.PumpUntil([&] { return !model->HasNext() && !model->IsLoading(); }, 30));
+    listening.Dispose();
+
+    std::vector<std::string> offsets;
+    for (const auto& call : server->rpcScript().CallsOf(NotifyListOfModel)) {
+        pb::GetNotifyListRequest sent;
+        sent.CopyFrom(*call.request);
+        offsets.push_back(sent.offset_id());
+    }
+    EXPECT_EQ(offsets, (std::vector<std::string>{"", "a2", "a4"}));
+    const auto lines = Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "loading"), 0);
+    EXPECT_EQ(lines.back().rfind("user a5 ", 0), 0u) << lines.back();
 }
 
 TEST_F(ActivityModelTest, DaysFollowTheLocalTimeZone) {

@@ -2,6 +2,7 @@
 // row, failed pages, read marks and their undo, and single notices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,6 +215,33 @@ TEST_F(NewsModelTest, PagesOfTenWithALoadingRowWhileTheNextComes) {
     EXPECT_EQ(model->NewsDisplayList()[12]->id, 14u) << "the loading row took one";
     More();
     EXPECT_EQ(server->rpcScript().CallsOf(NewsListOfModel).size(), 2u) << "no page after the last";
+}
+
+TEST_F(NewsModelTest, AListAskingForMoreWhenTheLoadingRowGoesGetsEachPageOnce) {
+    Publish(25);
+    Init();
+    // Like a list whose end shows again once the loading row leaves it.
+    std::vector<Engine::Task<void>> asks;
+    Engine::CompositeDisposable listening;
+    listening.Add(model->NewsDisplayList().ObserveRemove().Subscribe([&](const auto& removed) {
+        if (dynamic_cast<const Brivel::AsyncScrollListView::AsyncListLoadingItem::Data*>(removed.Value.get()))
+            asks.push_back(model->LoadMore(Engine::CancellationToken::None()));
+    }));
+    More();
+    EXPECT_TRUE(clock.PumpUntil([&] { return !model->HasNext() && !model->IsLoading(); }, 30));
+    listening.Dispose();
+
+    std::vector<std::string> offsets;
+    for (const auto& call : server->rpcScript().CallsOf(NewsListOfModel)) {
+        pb::GetNewsListRequest sent;
+        sent.CopyFrom(*call.request);
+        offsets.push_back(sent.offset_id());
+    }
+    EXPECT_EQ(offsets, (std::vector<std::string>{"", "n10", "n20"}));
+    EXPECT_EQ(model->NewsCount(), 25);
+    const auto lines = Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "loading"), 0);
+    EXPECT_EQ(lines.back(), "news n25");
 }
 
 TEST_F(NewsModelTest, FailedPagesLeaveTheFirstEmptyAndStopPagingAfterALaterOne) {
