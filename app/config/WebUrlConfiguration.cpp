@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "app/config/ConfigurationReader.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/core/WebAddress.h"
@@ -87,6 +89,45 @@ WebUrlConfiguration WebUrlConfiguration::FromJson(std::string_view json) {
         configuration.items_.push_back(std::move(item));
     }
     return configuration;
+}
+
+std::optional<WebUrlConfiguration> WebUrlConfiguration::FromJsonStrict(std::string_view json, std::string& why) {
+    const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
+    if (root.is_discarded() || !root.is_object() || !root.contains("items") || !root["items"].is_array()) {
+        why = "is no JSON record {\"items\": [...]}";
+        return std::nullopt;
+    }
+    for (const auto& [key, value] : root.items()) {
+        if (key != "items") {
+            why = "has an unknown key '" + key + "'";
+            return std::nullopt;
+        }
+    }
+    std::vector<Item> items;
+    const auto& entries = root["items"];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
+        const std::string where = "items[" + std::to_string(i) + "]";
+        if (!entry.is_object() || !entry.contains("pageType") || !entry["pageType"].is_string() ||
+            !entry.contains("url") || !entry["url"].is_string()) {
+            why = where + " needs the texts \"pageType\" and \"url\"";
+            return std::nullopt;
+        }
+        for (const auto& [key, value] : entry.items()) {
+            if (key != "pageType" && key != "url") {
+                why = where + " has an unknown key '" + key + "'";
+                return std::nullopt;
+            }
+        }
+        const auto name = entry["pageType"].get<std::string>();
+        const auto page = Engine::Enums::Parse<WebUrlPage>(name);
+        if (!page || *page == WebUrlPage::Unknown) {
+            why = where + " names no page kind: '" + name + "'";
+            return std::nullopt;
+        }
+        items.emplace_back(*page, entry["url"].get<std::string>());
+    }
+    return WebUrlConfiguration(std::move(items));
 }
 
 std::shared_ptr<const WebUrlConfiguration> WebUrlConfiguration::Load(std::string_view path) {
