@@ -27,6 +27,7 @@
 #include "framework/ui/AsyncScrollListView/AsyncListLoadingItem.h"
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/ActivityStore.h"
+#include "tests/app/notification/PagingListener.h"
 #include "tests/app/user/UserServerFixture.h"
 
 namespace ActivityModelTesting {
@@ -369,24 +370,13 @@ TEST_F(ActivityModelTest, AListAskingForMoreWhenTheLoadingRowGoesGetsEachPageOnc
         activities.push_back(ActivityOf("a" + std::to_string(i), Kind::Comment, 1, NowOfModel - i * HourOfModel));
     Serve(std::move(activities));
     Init();
-    // Like a list whose end shows again once the loading row leaves it.
-    std::vector<Engine::Task<void>> asks;
-    Engine::CompositeDisposable listening;
-    listening.Add(model->ViewList().ObserveRemove().Subscribe([&](const auto& removed) {
-        if (dynamic_cast<const Brivel::AsyncScrollListView::AsyncListLoadingItem::Data*>(removed.Value.get()))
-            asks.push_back(model->LoadMore(Engine::CancellationToken::None()));
-    }));
-    More();
-    EXPECT_TRUE(clock.PumpUntil([&] { return !model->HasNext() && !model->IsLoading(); }, 30));
-    listening.Dispose();
-
-    std::vector<std::string> offsets;
-    for (const auto& call : server->rpcScript().CallsOf(NotifyListOfModel)) {
-        pb::GetNotifyListRequest sent;
-        sent.CopyFrom(*call.request);
-        offsets.push_back(sent.offset_id());
+    {
+        NotificationTesting::PagingListener listener(*model, model->ViewList());
+        More();
+        EXPECT_TRUE(clock.PumpUntil([&] { return !model->HasNext() && !model->IsLoading(); }, 30));
     }
-    EXPECT_EQ(offsets, (std::vector<std::string>{"", "a2", "a4"}));
+    EXPECT_EQ(NotificationTesting::OffsetsOfPageCalls<pb::GetNotifyListRequest>(server->rpcScript(), NotifyListOfModel),
+              (std::vector<std::string>{"", "a2", "a4"}));
     const auto lines = Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "loading"), 0);
     EXPECT_EQ(lines.back().rfind("user a5 ", 0), 0u) << lines.back();

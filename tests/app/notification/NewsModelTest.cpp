@@ -17,6 +17,7 @@
 #include "framework/ui/AsyncScrollListView/AsyncListLoadingItem.h"
 #include "localserver/NewsStore.h"
 #include "localserver/RpcScript.h"
+#include "tests/app/notification/PagingListener.h"
 #include "tests/app/user/UserServerFixture.h"
 
 namespace NewsModelTesting {
@@ -220,24 +221,13 @@ TEST_F(NewsModelTest, PagesOfTenWithALoadingRowWhileTheNextComes) {
 TEST_F(NewsModelTest, AListAskingForMoreWhenTheLoadingRowGoesGetsEachPageOnce) {
     Publish(25);
     Init();
-    // Like a list whose end shows again once the loading row leaves it.
-    std::vector<Engine::Task<void>> asks;
-    Engine::CompositeDisposable listening;
-    listening.Add(model->NewsDisplayList().ObserveRemove().Subscribe([&](const auto& removed) {
-        if (dynamic_cast<const Brivel::AsyncScrollListView::AsyncListLoadingItem::Data*>(removed.Value.get()))
-            asks.push_back(model->LoadMore(Engine::CancellationToken::None()));
-    }));
-    More();
-    EXPECT_TRUE(clock.PumpUntil([&] { return !model->HasNext() && !model->IsLoading(); }, 30));
-    listening.Dispose();
-
-    std::vector<std::string> offsets;
-    for (const auto& call : server->rpcScript().CallsOf(NewsListOfModel)) {
-        pb::GetNewsListRequest sent;
-        sent.CopyFrom(*call.request);
-        offsets.push_back(sent.offset_id());
+    {
+        NotificationTesting::PagingListener listener(*model, model->NewsDisplayList());
+        More();
+        EXPECT_TRUE(clock.PumpUntil([&] { return !model->HasNext() && !model->IsLoading(); }, 30));
     }
-    EXPECT_EQ(offsets, (std::vector<std::string>{"", "n10", "n20"}));
+    EXPECT_EQ(NotificationTesting::OffsetsOfPageCalls<pb::GetNewsListRequest>(server->rpcScript(), NewsListOfModel),
+              (std::vector<std::string>{"", "n10", "n20"}));
     EXPECT_EQ(model->NewsCount(), 25);
     const auto lines = Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "loading"), 0);
