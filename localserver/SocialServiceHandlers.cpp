@@ -421,6 +421,10 @@ grpc::Status NewsServiceHandler::ReadSchedule(grpc::ServerContext* context, cons
     auto auth = Authenticate(*context, context_.tokens);
     if (!auth.ok()) return auth.status;
     if (context_.script.AnswersInstead(*context)) return grpc::Status::OK;
+    if (const auto forced = context_.script.TakeForcedResult("/pb.NewsService/ReadSchedule")) {
+        response->set_result(static_cast<pb::ReadScheduleResponse::ResultType>(*forced));
+        return grpc::Status::OK;
+    }
     context_.social->SetScheduleRead(auth.token->subject, true);
     response->set_result(pb::ReadScheduleResponse::SUCCESS);
     return grpc::Status::OK;

@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Settings.h"
+#include "engine/core/WebAddress.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace Tamsine {
@@ -38,47 +39,24 @@ std::string_view TrimOfGifHosts(std::string_view text) {
 
 int DefaultPortOfGifHosts(std::string_view scheme) { return scheme == "https" ? 443 : 80; }
 
-// "host[:port]" or "[v6]:port"; nothing for anything else.
-std::optional<Origin> AuthorityOfGifHosts(std::string_view authority, std::string_view scheme) {
-    if (authority.empty() || authority.find_first_of("@\\ \t") != std::string_view::npos) return std::nullopt;
-    for (const char c : authority)
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return std::nullopt;
-    std::string_view host = authority;
-    std::string_view port;
-    if (host.front() == '[') {
-        const std::size_t close = host.find(']');
-        if (close == std::string_view::npos) return std::nullopt;
-        port = host.substr(close + 1);
-        host = host.substr(0, close + 1);
-        if (!port.empty() && port.front() != ':') return std::nullopt;
-    } else if (const std::size_t colon = host.find(':'); colon != std::string_view::npos) {
-        port = host.substr(colon);
-        host = host.substr(0, colon);
-    }
-    if (host.empty()) return std::nullopt;
-    Origin origin{std::string(scheme), LowerOfGifHosts(host), DefaultPortOfGifHosts(scheme)};
-    if (!port.empty()) {
-        port.remove_prefix(1);
-        if (port.empty() || port.size() > 5) return std::nullopt;
-        int value = 0;
-        for (const char c : port) {
-            if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-            value = value * 10 + (c - '0');
-        }
-        if (value < 1 || value > 65535) return std::nullopt;
-        origin.port = value;
-    }
-    return origin;
+// "host[:port]" or "[v6]:port" with a port from 1; nothing for anything else.
+std::optional<Origin> OriginOfGifAuthority(const Engine::WebAuthority& authority, std::string scheme) {
+    if (authority.port == 0) return std::nullopt;
+    const int port = authority.port.value_or(DefaultPortOfGifHosts(scheme));
+    return Origin{std::move(scheme), LowerOfGifHosts(authority.host), port};
 }
 
-// Only http and https addresses have an origin here.
+std::optional<Origin> AuthorityOfGifHosts(std::string_view authority, std::string_view scheme) {
+    const std::optional<Engine::WebAuthority> parsed = Engine::WebAddress::ParseAuthority(authority);
+    if (!parsed) return std::nullopt;
+    return OriginOfGifAuthority(*parsed, std::string(scheme));
+}
+
+// Only http and https addresses without userinfo have an origin here.
 std::optional<Origin> OriginOfGifHosts(std::string_view url) {
-    const std::size_t colon = url.find("://");
-    if (colon == std::string_view::npos) return std::nullopt;
-    const std::string scheme = LowerOfGifHosts(url.substr(0, colon));
-    if (scheme != "http" && scheme != "https") return std::nullopt;
-    const std::string_view rest = url.substr(colon + 3);
-    return AuthorityOfGifHosts(rest.substr(0, rest.find_first_of("/?#")), scheme);
+    const std::optional<Engine::WebAddress> address = Engine::WebAddress::Parse(url);
+    if (!address || address->userInfo) return std::nullopt;
+    return OriginOfGifAuthority(address->authority, address->scheme);
 }
 
 // Learned hosts are kept in the preferences, so that a sticker stored in an earlier run on the

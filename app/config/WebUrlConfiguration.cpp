@@ -2,8 +2,11 @@
 
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "app/config/ConfigurationReader.h"
 #include "engine/core/SystemInfo.h"
+#include "engine/core/WebAddress.h"
 #include "framework/core/R7Debug.h"
 
 namespace Tamsine {
@@ -26,59 +29,17 @@ struct UrlParts {
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::optional<int> ParsePort(std::string_view text) {
-    if (text.empty() || text.size() > 5) return std::nullopt;
-    int port = 0;
-    for (char c : text) {
-        if (!IsDigit(c)) return std::nullopt;
-        port = port * 10 + (c - '0');
-    }
-    if (port > 65535) return std::nullopt;
-    return port;
-}
-
 // Nothing for an address that is not absolute, not http or https, has no host or holds blanks or
 // control characters.
 std::optional<UrlParts> SplitUrl(std::string_view address) {
-    for (unsigned char c : address)
-        if (c <= 0x20 || c == 0x7f) return std::nullopt;
-    const auto schemeEnd = address.find("://");
-    if (schemeEnd == std::string_view::npos || schemeEnd == 0) return std::nullopt;
+    const std::optional<Engine::WebAddress> parsed = Engine::WebAddress::Parse(address);
+    if (!parsed) return std::nullopt;
     UrlParts parts;
-    for (char c : address.substr(0, schemeEnd)) parts.scheme += IsAsciiLetter(c) ? static_cast<char>(c | 0x20) : c;
-    if (parts.scheme != "http" && parts.scheme != "https") return std::nullopt;
-
-    std::string_view rest = address.substr(schemeEnd + 3);
-    const auto authorityEnd = rest.find_first_of("/?#");
-    std::string_view authority = rest.substr(0, authorityEnd);
-    rest = authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
-
-    if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
-        parts.userInfo = std::string(authority.substr(0, at));
-        authority.remove_prefix(at + 1);
-    }
-    std::string_view host = authority;
-    std::string_view port;
-    if (!authority.empty() && authority.front() == '[') {
-        const auto close = authority.find(']');
-        if (close == std::string_view::npos) return std::nullopt;
-        host = authority.substr(0, close + 1);
-        std::string_view after = authority.substr(close + 1);
-        if (!after.empty()) {
-            if (after.front() != ':') return std::nullopt;
-            port = after.substr(1);
-        }
-    } else if (const auto colon = authority.rfind(':'); colon != std::string_view::npos) {
-        host = authority.substr(0, colon);
-        port = authority.substr(colon + 1);
-    }
-    if (host.empty() || host == "[]") return std::nullopt;
-    parts.host = std::string(host);
-    if (!port.empty()) {
-        parts.port = ParsePort(port);
-        if (!parts.port) return std::nullopt;
-    }
-
+    parts.scheme = parsed->scheme;
+    parts.userInfo = parsed->userInfo.value_or(std::string());
+    parts.host = parsed->authority.host;
+    parts.port = parsed->authority.port;
+    std::string_view rest = parsed->rest;
     const auto fragmentStart = rest.find('#');
     if (fragmentStart != std::string_view::npos) {
         parts.fragment = std::string(rest.substr(fragmentStart));
@@ -128,6 +89,45 @@ WebUrlConfiguration WebUrlConfiguration::FromJson(std::string_view json) {
         configuration.items_.push_back(std::move(item));
     }
     return configuration;
+}
+
+std::optional<WebUrlConfiguration> WebUrlConfiguration::FromJsonStrict(std::string_view json, std::string& why) {
+    const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
+    if (root.is_discarded() || !root.is_object() || !root.contains("items") || !root["items"].is_array()) {
+        why = "is no JSON record {\"items\": [...]}";
+        return std::nullopt;
+    }
+    for (const auto& [key, value] : root.items()) {
+        if (key != "items") {
+            why = "has an unknown key '" + key + "'";
+            return std::nullopt;
+        }
+    }
+    std::vector<Item> items;
+    const auto& entries = root["items"];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
+        const std::string where = "items[" + std::to_string(i) + "]";
+        if (!entry.is_object() || !entry.contains("pageType") || !entry["pageType"].is_string() ||
+            !entry.contains("url") || !entry["url"].is_string()) {
+            why = where + " needs the texts \"pageType\" and \"url\"";
+            return std::nullopt;
+        }
+        for (const auto& [key, value] : entry.items()) {
+            if (key != "pageType" && key != "url") {
+                why = where + " has an unknown key '" + key + "'";
+                return std::nullopt;
+            }
+        }
+        const auto name = entry["pageType"].get<std::string>();
+        const auto page = Engine::Enums::Parse<WebUrlPage>(name);
+        if (!page || *page == WebUrlPage::Unknown) {
+            why = where + " names no page kind: '" + name + "'";
+            return std::nullopt;
+        }
+        items.emplace_back(*page, entry["url"].get<std::string>());
+    }
+    return WebUrlConfiguration(std::move(items));
 }
 
 std::shared_ptr<const WebUrlConfiguration> WebUrlConfiguration::Load(std::string_view path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ public:
 
     // A text that is no such record logs an error and gives no items.
     static WebUrlConfiguration FromJson(std::string_view json);
+    // The same record read strictly, for records a person writes: nothing, with `why` saying what is
+    // wrong, for a text that is no {"items": [...]} record, an item without the texts "pageType" and
+    // "url", a page kind the app does not know or a key of neither.
+    static std::optional<WebUrlConfiguration> FromJsonStrict(std::string_view json, std::string& why);
     // The record at path; null (logged) when there is no such resource.
     static std::shared_ptr<const WebUrlConfiguration> Load(std::string_view path = ResourcePath);
 

@@ -18,6 +18,7 @@
 #include "app/notification/ActivityListTradeItem.h"
 #include "app/notification/ActivityListTrendPostItem.h"
 #include "app/notification/ActivityListWishItem.h"
+#include "app/notification/LoadingRow.h"
 #include "app/user/UserActivityModel.h"
 #include "app/user/UserFollowModel.h"
 #include "app/utility/TemporaryData.h"
@@ -177,14 +178,9 @@ Engine::Task<void> ActivityModel::LoadMoreCore(ActivityModel* self, std::shared_
                                                              Brivel::Net::ErrorNotifyRule::Open, ct));
     auto result = co_await sending;
     if (!*alive) co_return;
-    self->isLoading = false;
-    if (self->disposed) co_return;
-    const auto& rows = self->viewList.Items();
-    for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i) {
-        if (dynamic_cast<const Brivel::AsyncScrollListView::AsyncListLoadingItem::Data*>(rows[i].get())) {
-            self->viewList.RemoveAt(i);
-            break;
-        }
+    if (self->disposed) {
+        self->isLoading = false;
+        co_return;
     }
     if (result.HasError() || !result.Result || ct.IsCancellationRequested()) {
         // Paging stops until the next first page.
@@ -194,6 +190,10 @@ Engine::Task<void> ActivityModel::LoadMoreCore(ActivityModel* self, std::shared_
         self->hasNext = page.has_next() && page.activity_list_size() > 0;
         self->AddActivities(page.activity_list());
     }
+    // The page is in before the loading row goes, so a list asking for more then pages on from it.
+    self->isLoading = false;
+    RemoveLastLoadingRow(self->viewList);
+    if (!*alive || self->disposed) co_return;
     self->RunQueuedInit();
 }
 

@@ -5,6 +5,7 @@
 #include "app/define/WebUrlPage.h"
 #include "app/master/IMasterHandler.h"
 #include "app/master/WebUrlRepository.h"
+#include "app/notification/LoadingRow.h"
 #include "app/notification/NewsInfoModel.h"
 #include "app/utility/time/TimeExtension.h"
 #include "app/utility/time/TimeUtility.h"
@@ -75,24 +76,23 @@ Engine::Task<void> NewsModel::LoadMoreCore(NewsModel* self, std::shared_ptr<bool
                                                                              Brivel::Net::ErrorNotifyRule::Open, ct));
     auto result = co_await sending;
     if (!*alive) co_return;
-    self->isLoading = false;
-    if (self->disposed) co_return;
-    const auto& rows = self->newsDisplayList.Items();
-    for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i) {
-        if (dynamic_cast<const Brivel::AsyncScrollListView::AsyncListLoadingItem::Data*>(rows[i].get())) {
-            self->newsDisplayList.RemoveAt(i);
-            break;
-        }
+    if (self->disposed) {
+        self->isLoading = false;
+        co_return;
     }
     if (result.HasError() || !result.Result || ct.IsCancellationRequested()) {
         // Paging stops until the next first page.
         self->hasNext = false;
-        co_return;
+    } else {
+        const auto& page = *result.Result;
+        self->hasNext = page.has_next() && page.news_list_size() > 0;
+        self->unreadCountRp.SetValue(std::max(page.unread_count(), 0));
+        for (const auto& notice : page.news_list()) self->AddNews(notice);
     }
-    const auto& page = *result.Result;
-    self->hasNext = page.has_next() && page.news_list_size() > 0;
-    self->unreadCountRp.SetValue(std::max(page.unread_count(), 0));
-    for (const auto& notice : page.news_list()) self->AddNews(notice);
+    // The page is in before the loading row goes: a list that asks for more when it goes pages on
+    // from the new last notice, not the same page again.
+    self->isLoading = false;
+    RemoveLastLoadingRow(self->newsDisplayList);
 }
 
 Engine::Task<void> NewsModel::ReadNewsCore(NewsModel* self, std::shared_ptr<bool> alive, std::string newsId) {

@@ -1,5 +1,7 @@
 #include "app/notification/ScheduleModel.h"
 
+#include <utility>
+
 #include "app/notification/ScheduleRows.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/net/GrpcClientException.h"
@@ -15,6 +17,7 @@ ScheduleModel::ScheduleModel(ClientGetter getClient) : getClient(std::move(getCl
 ScheduleModel::~ScheduleModel() {
     *alive = false;
     allCts.Cancel();
+    AnswerReadJoiners(false);
 }
 
 Engine::Task<RpcResult<pb::GetScheduleResponse>> ScheduleModel::GetSchedule(Brivel::Net::RequestFlag flag,
@@ -49,9 +52,19 @@ Engine::Task<void> ScheduleModel::InitSchedule(Engine::CancellationToken ct) {
 
 Engine::Task<bool> ScheduleModel::ReadSchedule(Engine::CancellationToken ct) {
     if (isReadSchedule) co_return true;
-    auto client = disposed || !getClient ? nullptr : getClient();
+    if (disposed) co_return false;
+    if (readRunning) {
+        // One read on the server at a time; a second ask waits for the running one's answer.
+        Engine::TaskCompletionSource<bool> joined;
+        readJoiners.push_back({joined, ct});
+        Engine::Task<bool> answer = joined.GetTask();
+        const bool read = co_await answer;
+        co_return read && !ct.IsCancellationRequested();
+    }
+    auto client = getClient ? getClient() : nullptr;
     if (!client) co_return false;
     std::shared_ptr<bool> living = alive;
+    readRunning = true;
     // The call itself is not cancelled by `ct`: the server may take the read even when the
     // screen has gone; only the model's end stops it.
     Engine::Task<RpcResult<pb::ReadScheduleResponse>> sending = client->NewsService().ReadScheduleAsync(
@@ -59,10 +72,26 @@ Engine::Task<bool> ScheduleModel::ReadSchedule(Engine::CancellationToken ct) {
                                        Brivel::Net::RequestFlag::None, Brivel::Net::RequestArgs::DefaultNotifyRule,
                                        allCts.Token()));
     auto result = co_await sending;
-    if (!*living || disposed) co_return false;
-    if (result.HasError() || ct.IsCancellationRequested()) co_return false;
-    isReadSchedule = true;
-    co_return true;
+    if (!*living) co_return false;
+    readRunning = false;
+    if (disposed) {
+        AnswerReadJoiners(false);
+        co_return false;
+    }
+    // FAILED is the server refusing the read; NONE is an answer that changes nothing.
+    const bool read = !result.HasError() && result.Result &&
+                      result.Result->result() != pb::ReadScheduleResponse::FAILED;
+    // A read counts once someone still waits for it: the screens that asked may all have gone.
+    bool waited = !ct.IsCancellationRequested();
+    for (const ReadJoiner& joiner : readJoiners) waited = waited || !joiner.ct.IsCancellationRequested();
+    if (read && waited) isReadSchedule = true;
+    AnswerReadJoiners(read);
+    co_return read && !ct.IsCancellationRequested();
+}
+
+void ScheduleModel::AnswerReadJoiners(bool read) {
+    auto joiners = std::exchange(readJoiners, {});
+    for (auto& joiner : joiners) joiner.answer.TrySetResult(read);
 }
 
 std::shared_ptr<const UI::Notification::ScheduleItem::Data> ScheduleModel::FindScheduleItemData(

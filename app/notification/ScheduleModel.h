@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/notification/ScheduleRows.h"
 #include "engine/rx/Disposable.h"
@@ -39,8 +40,9 @@ public:
     // Builds the rows anew from the server's schedule; a failed or cancelled call leaves none.
     Engine::Task<void> InitSchedule(Engine::CancellationToken ct);
 
-    // Marks the schedule read on the server: true at once when it already is; false when the call
-    // fails (the RPC layer reports it by its default rule) or `ct` ends first, and it stays unread.
+    // Marks the schedule read on the server: true at once when it already is; false, and it stays
+    // unread, when the call fails (the RPC layer reports it by its default rule) or the server
+    // answers FAILED. False too when `ct` ends first. An ask while one runs shares its call.
     Engine::Task<bool> ReadSchedule(Engine::CancellationToken ct);
 
     const RowCollection& ScheduleDisplayList() const { return scheduleDisplayList; }
@@ -58,12 +60,19 @@ public:
 
 private:
     void Reset();
+    void AnswerReadJoiners(bool read);
 
     ClientGetter getClient;
     std::uint64_t scheduleIndex = 0;
     RowCollection scheduleDisplayList;
     bool isReadSchedule = false;
     bool disposed = false;
+    bool readRunning = false;
+    struct ReadJoiner {
+        Engine::TaskCompletionSource<bool> answer;
+        Engine::CancellationToken ct;
+    };
+    std::vector<ReadJoiner> readJoiners;
     Engine::CancellationTokenSource allCts;
     // Which InitSchedule is the latest: an older one that finishes late adds nothing.
     std::uint64_t loadGeneration = 0;

@@ -17,7 +17,11 @@ bool ScheduleItem::IsLoadableAddress(const std::string& url) { return StringExte
 
 Engine::Task<void> ScheduleItem::UpdateData(std::shared_ptr<AsyncListItemData> data) {
     currentData = std::dynamic_pointer_cast<Data>(data);
-    if (!currentData) co_return;
+    if (!currentData) {
+        // A reused cell bound to another kind of row keeps no picture of the row it had.
+        if (ExRawImage* image = scheduleImage.Get()) image->SetUrlAsync(std::string(), true);
+        co_return;
+    }
     if (ExRawImage* image = scheduleImage.Get()) {
         // The address is the server's: anything but a web address loads nothing. The size comes
         // from the decoded picture, which the picture cache caps.

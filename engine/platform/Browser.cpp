@@ -9,22 +9,13 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Settings.h"
+#include "engine/core/WebAddress.h"
 
 extern char** environ;
 
 namespace Engine::Platform {
 
 namespace {
-
-bool BrowserStartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
 
 void LaunchSystemBrowser(const std::string& url) {
     std::string program = "xdg-open";
@@ -51,19 +42,7 @@ Browser& Browser::Instance() {
     return instance;
 }
 
-bool Browser::IsWebAddress(std::string_view url) {
-    std::size_t hostStart = 0;
-    if (BrowserStartsWithNoCase(url, "https://")) hostStart = 8;
-    else if (BrowserStartsWithNoCase(url, "http://")) hostStart = 7;
-    else return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7F) return false;
-    const std::size_t hostEnd = url.find_first_of("/?#", hostStart);
-    const std::string_view authority = url.substr(hostStart, hostEnd == std::string_view::npos ? url.npos : hostEnd - hostStart);
-    const std::size_t at = authority.rfind('@');
-    const std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
-    return !host.empty() && host.front() != ':';
-}
+bool Browser::IsWebAddress(std::string_view url) { return WebAddress::Parse(url).has_value(); }
 
 bool Browser::OpenURL(std::string_view url) {
     if (!IsWebAddress(url)) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -137,7 +138,7 @@ struct Arguments {
     std::string seedFile;
     std::string masterFolder;
     // --weburls: the app's web pages in place of the built-in record.
-    std::optional<std::vector<Tamsine::WebUrlConfiguration::Item>> webUrls;
+    std::optional<Tamsine::WebUrlConfiguration> webUrls;
     Engine::TimeSpan offset = Engine::TimeSpan::Zero;
     std::int64_t startTicks = Engine::TestClock::DefaultWallTicks;
     int screenWidth = 750;
@@ -205,9 +206,9 @@ public:
         // unless the run names its own.
         configuration.SetWebUrl(std::make_shared<const Tamsine::WebUrlConfiguration>(
             arguments.webUrls ? *arguments.webUrls
-                              : std::vector<Tamsine::WebUrlConfiguration::Item>{
+                              : Tamsine::WebUrlConfiguration(std::vector<Tamsine::WebUrlConfiguration::Item>{
                                     {Tamsine::WebUrlPage::TermsOfService, server->httpBaseUrl() + "/web/terms"},
-                                    {Tamsine::WebUrlPage::PrivacyPolicy, server->httpBaseUrl() + "/web/privacy"}}));
+                                    {Tamsine::WebUrlPage::PrivacyPolicy, server->httpBaseUrl() + "/web/privacy"}})));
         // The push switch of the configuration is a setting of the run, as the stand-ins' are.
         configuration.SetPushAvailable(Engine::Settings::GetBool("PushAvailable").value_or(true));
         // Listening before the operator builds the push service: the sign-in registers cached notices.
@@ -526,38 +527,17 @@ std::optional<int> ParseSide(const std::string& text) {
     return static_cast<int>(*side);
 }
 
-// The record of --weburls: {"items": [{"pageType": NAME, "url": ADDRESS}, ...]}; the message says
-// what is wrong with a file that is no such record.
-std::optional<std::vector<Tamsine::WebUrlConfiguration::Item>> ReadWebUrls(const std::string& path,
-                                                                           std::string& why) {
+// The record of --weburls, read strictly; the message says what is wrong with the file.
+std::optional<Tamsine::WebUrlConfiguration> ReadWebUrls(const std::string& path, std::string& why) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         why = "--weburls: cannot read '" + path + "'";
         return std::nullopt;
     }
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("items") || !root["items"].is_array()) {
-        why = "--weburls: '" + path + "' is no JSON record {\"items\": [...]}";
-        return std::nullopt;
-    }
-    std::vector<Tamsine::WebUrlConfiguration::Item> items;
-    for (std::size_t i = 0; i < root["items"].size(); ++i) {
-        const auto& entry = root["items"][i];
-        const std::string where = "--weburls: items[" + std::to_string(i) + "]";
-        if (!entry.is_object() || !entry.contains("pageType") || !entry["pageType"].is_string() ||
-            !entry.contains("url") || !entry["url"].is_string()) {
-            why = where + " needs the texts \"pageType\" and \"url\"";
-            return std::nullopt;
-        }
-        const auto name = entry["pageType"].get<std::string>();
-        const auto page = Engine::Enums::Parse<Tamsine::WebUrlPage>(name);
-        if (!page || *page == Tamsine::WebUrlPage::Unknown) {
-            why = where + " names no page kind: '" + name + "'";
-            return std::nullopt;
-        }
-        items.emplace_back(*page, entry["url"].get<std::string>());
-    }
-    return items;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto configuration = Tamsine::WebUrlConfiguration::FromJsonStrict(text, why);
+    if (!configuration) why = "--weburls: '" + path + "' " + why;
+    return configuration;
 }
 
 // The command line into `arguments`; a bad one prints one line on stderr and answers false.

@@ -113,6 +113,46 @@ TEST_F(WebUrlConfigurationTest, ReadsItemsFromJson) {
     EXPECT_EQ(log.Count(LogType::Warning), 2u);
 }
 
+TEST_F(WebUrlConfigurationTest, TheStrictReaderTakesAWholeRecordOrSaysWhatIsWrong) {
+    std::string why;
+    const auto read = WebUrlConfiguration::FromJsonStrict(
+        R"({"items": [{"pageType": "Contact", "url": "https://example.com/contact"},
+                      {"url": "https://example.com/x", "pageType": "OfficialX"}]})",
+        why);
+    ASSERT_TRUE(read.has_value()) << why;
+    std::string url;
+    EXPECT_TRUE(read->TryGet(WebUrlPage::OfficialX, url));
+    EXPECT_EQ(url, "https://example.com/x");
+
+    struct Case {
+        const char* json;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"[1, 2]", "is no JSON record {\"items\": [...]}"},
+        {"{\"items\": ", "is no JSON record {\"items\": [...]}"},
+        {R"({"items": {}})", "is no JSON record {\"items\": [...]}"},
+        {R"({"items": [], "extra": 1})", "has an unknown key 'extra'"},
+        {R"({"items": ["not an item"]})", "items[0] needs the texts \"pageType\" and \"url\""},
+        {R"({"items": [{"pageType": 3, "url": "https://example.com/"}]})",
+         "items[0] needs the texts \"pageType\" and \"url\""},
+        {R"({"items": [{"pageType": "Contact"}]})", "items[0] needs the texts \"pageType\" and \"url\""},
+        {R"({"items": [{"pageType": "Contact", "url": "https://example.com/"},
+                       {"pageType": "Nowhere", "url": "https://example.com/"}]})",
+         "items[1] names no page kind: 'Nowhere'"},
+        {R"({"items": [{"pageType": "Unknown", "url": "https://example.com/"}]})",
+         "items[0] names no page kind: 'Unknown'"},
+        {R"({"items": [{"pageType": "Contact", "url": "https://example.com/", "title": "x"}]})",
+         "items[0] has an unknown key 'title'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        why.clear();
+        EXPECT_FALSE(WebUrlConfiguration::FromJsonStrict(c.json, why).has_value());
+        EXPECT_EQ(why, c.why);
+    }
+}
+
 TEST_F(WebUrlConfigurationTest, TheBuiltInRecordLoads) {
     const auto configuration = WebUrlConfiguration::Load();
     ASSERT_NE(configuration, nullptr);

@@ -3,6 +3,7 @@
 // failures, the filter asked for during a load, and following back from a row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "framework/ui/AsyncScrollListView/AsyncListLoadingItem.h"
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/ActivityStore.h"
+#include "tests/app/notification/PagingListener.h"
 #include "tests/app/user/UserServerFixture.h"
 
 namespace ActivityModelTesting {
@@ -359,6 +361,25 @@ TEST_F(ActivityModelTest, DayHeadersSplitNewRowsFromOlderDaysAcrossPages) {
     EXPECT_GE(userActivity->LastReadActivityTime().Value(), Tamsine::TimeUtility::ServerTimeToUtcDateTime(NowOfModel));
     Init();
     EXPECT_EQ(Lines()[0], "header 今日") << "nothing is new after the list was read";
+}
+
+TEST_F(ActivityModelTest, AListAskingForMoreWhenTheLoadingRowGoesGetsEachPageOnce) {
+    server->activities().SetPageSize(2);
+    std::vector<pb::Activity> activities;
+    for (int i = 1; i <= 5; ++i)
+        activities.push_back(ActivityOf("a" + std::to_string(i), Kind::Comment, 1, NowOfModel - i * HourOfModel));
+    Serve(std::move(activities));
+    Init();
+    {
+        NotificationTesting::PagingListener listener(*model, model->ViewList());
+        More();
+        EXPECT_TRUE(clock.PumpUntil([&] { return !model->HasNext() && !model->IsLoading(); }, 30));
+    }
+    EXPECT_EQ(NotificationTesting::OffsetsOfPageCalls<pb::GetNotifyListRequest>(server->rpcScript(), NotifyListOfModel),
+              (std::vector<std::string>{"", "a2", "a4"}));
+    const auto lines = Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "loading"), 0);
+    EXPECT_EQ(lines.back().rfind("user a5 ", 0), 0u) << lines.back();
 }
 
 TEST_F(ActivityModelTest, DaysFollowTheLocalTimeZone) {

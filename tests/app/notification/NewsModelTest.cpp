@@ -2,6 +2,7 @@
 // row, failed pages, read marks and their undo, and single notices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "framework/ui/AsyncScrollListView/AsyncListLoadingItem.h"
 #include "localserver/NewsStore.h"
 #include "localserver/RpcScript.h"
+#include "tests/app/notification/PagingListener.h"
 #include "tests/app/user/UserServerFixture.h"
 
 namespace NewsModelTesting {
@@ -214,6 +216,22 @@ TEST_F(NewsModelTest, PagesOfTenWithALoadingRowWhileTheNextComes) {
     EXPECT_EQ(model->NewsDisplayList()[12]->id, 14u) << "the loading row took one";
     More();
     EXPECT_EQ(server->rpcScript().CallsOf(NewsListOfModel).size(), 2u) << "no page after the last";
+}
+
+TEST_F(NewsModelTest, AListAskingForMoreWhenTheLoadingRowGoesGetsEachPageOnce) {
+    Publish(25);
+    Init();
+    {
+        NotificationTesting::PagingListener listener(*model, model->NewsDisplayList());
+        More();
+        EXPECT_TRUE(clock.PumpUntil([&] { return !model->HasNext() && !model->IsLoading(); }, 30));
+    }
+    EXPECT_EQ(NotificationTesting::OffsetsOfPageCalls<pb::GetNewsListRequest>(server->rpcScript(), NewsListOfModel),
+              (std::vector<std::string>{"", "n10", "n20"}));
+    EXPECT_EQ(model->NewsCount(), 25);
+    const auto lines = Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "loading"), 0);
+    EXPECT_EQ(lines.back(), "news n25");
 }
 
 TEST_F(NewsModelTest, FailedPagesLeaveTheFirstEmptyAndStopPagingAfterALaterOne) {

@@ -169,6 +169,74 @@ TEST_F(NotificationModelsTest, ACancelledOrDisposedScheduleLoadLeavesNoRows) {
     server->rpcScript().Release(ScheduleMethod);
 }
 
+TEST_F(NotificationModelsTest, TheServersAnswerDecidesWhetherTheScheduleWasRead) {
+    struct Case {
+        const char* name;
+        std::optional<int> result;  // forced on the server; none: the call fails
+        bool read;
+    };
+    const Case cases[] = {
+        {"success", pb::ReadScheduleResponse::SUCCESS, true},
+        {"none", pb::ReadScheduleResponse::NONE, true},
+        {"failed", pb::ReadScheduleResponse::FAILED, false},
+        {"transport error", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        schedule = std::make_unique<ScheduleModel>([this] { return session; });
+        ASSERT_FALSE(schedule->IsReadSchedule());
+        if (c.result) {
+            server->rpcScript().ForceNextResult(ReadScheduleMethod, *c.result);
+        } else {
+            LocalServer::RpcOutcome failure;
+            failure.code = grpc::StatusCode::UNAVAILABLE;
+            server->rpcScript().Enqueue(ReadScheduleMethod, failure);
+        }
+        EXPECT_EQ(Await(schedule->ReadSchedule({})), c.read);
+        EXPECT_EQ(schedule->IsReadSchedule(), c.read);
+    }
+}
+
+TEST_F(NotificationModelsTest, AReadAskedWhileOneRunsSharesItsCall) {
+    LocalServer::RpcOutcome held;
+    held.hold = true;
+    server->rpcScript().Enqueue(ReadScheduleMethod, held);
+    auto first = schedule->ReadSchedule({});
+    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(ReadScheduleMethod) == 1; }, 10));
+    auto second = schedule->ReadSchedule({});
+    Engine::CancellationTokenSource gone;
+    auto third = schedule->ReadSchedule(gone.Token());
+    gone.Cancel();
+    EXPECT_FALSE(second.IsCompleted());
+    server->rpcScript().Release(ReadScheduleMethod);
+    EXPECT_TRUE(Await(std::move(first)));
+    EXPECT_TRUE(Await(std::move(second)));
+    EXPECT_FALSE(Await(std::move(third))) << "its asker went";
+    EXPECT_TRUE(schedule->IsReadSchedule());
+    EXPECT_EQ(CallsOf(ReadScheduleMethod), 1u);
+
+    // A failed shared call leaves every asker unread, and the model going ends the waits.
+    schedule = std::make_unique<ScheduleModel>([this] { return session; });
+    server->rpcScript().ForceNextResult(ReadScheduleMethod, pb::ReadScheduleResponse::FAILED);
+    server->rpcScript().Enqueue(ReadScheduleMethod, held);
+    first = schedule->ReadSchedule({});
+    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(ReadScheduleMethod) == 1; }, 10));
+    second = schedule->ReadSchedule({});
+    server->rpcScript().Release(ReadScheduleMethod);
+    EXPECT_FALSE(Await(std::move(first)));
+    EXPECT_FALSE(Await(std::move(second)));
+    EXPECT_FALSE(schedule->IsReadSchedule());
+
+    server->rpcScript().Enqueue(ReadScheduleMethod, held);
+    first = schedule->ReadSchedule({});
+    ASSERT_TRUE(clock.PumpUntil([&] { return server->rpcScript().HeldCount(ReadScheduleMethod) == 1; }, 10));
+    second = schedule->ReadSchedule({});
+    schedule.reset();
+    EXPECT_FALSE(Await(std::move(second)));
+    EXPECT_FALSE(Await(std::move(first)));
+    server->rpcScript().Release(ReadScheduleMethod);
+}
+
 TEST_F(NotificationModelsTest, ReadingTheScheduleCallsOnlyWhileItIsUnreadAndAFailureKeepsItUnread) {
     std::vector<std::string> published;
     Engine::CompositeDisposable watching;

@@ -133,6 +133,17 @@ TEST_F(ScheduleContentFixture, APictureRowLoadsOnlyAWebAddressAndTakesThePicture
     }
 }
 
+TEST_F(ScheduleContentFixture, APictureCellBoundToAnotherKindOfRowDropsItsPicture) {
+    SetTwoSchedules();
+    Show(rows);
+    ScheduleItem* cell = CellOf<ScheduleItem>(1);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->scheduleImage->texture(), nullptr);
+    Await(cell->UpdateData(rows[4]));
+    EXPECT_EQ(cell->CurrentData(), nullptr);
+    EXPECT_EQ(cell->scheduleImage->texture(), nullptr) << "no stale picture of the old row";
+}
+
 TEST_F(ScheduleContentFixture, TheCommentRowShowsTheSharedCountAndATapHandsItOver) {
     SetTwoSchedules();
     Show(rows);
