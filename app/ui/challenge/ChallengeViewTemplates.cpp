@@ -218,7 +218,7 @@ ChallengeProgressSlider* SliderOfChallenge(Engine::Transform* parent) {
     auto* slider = root->AddComponent<ChallengeProgressSlider>();
     Engine::Transform* at = root->transform();
     slider->currentProgressText = Engine::ObjectRef<ExTmpText>(
-        TextOfChallenge(PlaceTopLeft("currentProgressText", at, 20, 20, 110, 50), 28, AccentOfChallenge, Engine::TextAnchor::MiddleCenter));
+        TextOfChallenge(PlaceTopLeft("currentProgressText", at, 20, 20, 110, 50), 28, InkOfChallenge, Engine::TextAnchor::MiddleCenter));
     Engine::GameObject* track = PlaceTopLeft("baseRect", at, 140, 34, TrackWidthOfChallenge, 12);
     Panel(track, TrackOfChallenge, false);
     slider->baseRect = Engine::ObjectRef<Engine::RectTransform>(RectOf(track));
