@@ -32,11 +32,6 @@ void ShowObjectOfChallengeView(const Engine::ObjectRef<Engine::GameObject>& part
     if (Engine::GameObject* object = part.Get()) object->SetActive(shown);
 }
 
-bool IsShownOfChallengeView(const Engine::ObjectRef<Engine::GameObject>& part) {
-    const Engine::GameObject* object = part.Get();
-    return object && object->activeSelf();
-}
-
 bool IsAllCompleteOfChallengeView(const Tamsine::Challenge::EventLoginChallengeDisplayModel& model) {
     for (const auto& info : model.RewardInfos())
         if (info && info->Status().Value() != pb::Status::Complete) return false;
@@ -117,11 +112,8 @@ Engine::Task<void> ChallengeView::OnOpen() {
     }
 
     currentTabTypeRp
-        .Subscribe([self](TabType tab) {
-            ChallengeView* view = self.Get();
-            if (!view) return;
-            ShowObjectOfChallengeView(view->postRoot, tab == TabType::Post);
-            ShowObjectOfChallengeView(view->loginRoot, tab == TabType::Login);
+        .Subscribe([self](TabType) {
+            if (ChallengeView* view = self.Get()) view->ShowPages();
         })
         .AddTo(disposables);
 
@@ -129,14 +121,27 @@ Engine::Task<void> ChallengeView::OnOpen() {
     return AbstractSubLayer::OnOpen();
 }
 
+Engine::CancellationToken ChallengeView::StartFill(Engine::CancellationTokenSource& fill) {
+    fill.Cancel();
+    fill.Dispose();
+    fill = Engine::CancellationTokenSource::CreateLinkedTokenSource({GetCancellationTokenOnDestroy()});
+    return fill.Token();
+}
+
+void ChallengeView::ShowPages() {
+    const TabType tab = currentTabTypeRp.Value();
+    ShowObjectOfChallengeView(postRoot, tab == TabType::Post && !postFilling);
+    ShowObjectOfChallengeView(loginRoot, tab == TabType::Login && !loginFilling);
+}
+
 Engine::Task<void> ChallengeView::SetupPostTabChallenge(
     std::shared_ptr<Tamsine::Challenge::LikeChallengeDisplayModel> like,
     std::shared_ptr<Tamsine::Challenge::PostChallengeDisplayModel> post,
     std::shared_ptr<Tamsine::Challenge::ReactionChallengeDisplayModel> reaction) {
     const Engine::ObjectRef<ChallengeView> self(this);
-    const bool wasShown = IsShownOfChallengeView(postRoot);
-    ShowObjectOfChallengeView(postRoot, false);
-    const Engine::CancellationToken token = GetCancellationTokenOnDestroy();
+    const Engine::CancellationToken token = StartFill(postFill);
+    postFilling = true;
+    ShowPages();
 
     if (like)
         if (LikeRewardContent* content = likeRewardContent.Get()) content->Setup(like);
@@ -153,15 +158,17 @@ Engine::Task<void> ChallengeView::SetupPostTabChallenge(
             Engine::Task<void> setup = content->Setup(reaction, token);
             co_await setup;
         }
-    if (self) ShowObjectOfChallengeView(self->postRoot, wasShown);
+    if (!self) co_return;
+    self->postFilling = false;
+    self->ShowPages();
 }
 
 Engine::Task<void> ChallengeView::SetupLoginTabChallenge(LoopLoginModels loopLoginModels,
                                                          EventLoginModels eventLoginModels) {
     const Engine::ObjectRef<ChallengeView> self(this);
-    const bool wasShown = IsShownOfChallengeView(loginRoot);
-    ShowObjectOfChallengeView(loginRoot, false);
-    const Engine::CancellationToken token = GetCancellationTokenOnDestroy();
+    const Engine::CancellationToken token = StartFill(loginFill);
+    loginFilling = true;
+    ShowPages();
 
     Engine::Task<void> loop = SetupLoopLoginChallenge(std::move(loopLoginModels), token);
     co_await loop;
@@ -170,7 +177,9 @@ Engine::Task<void> ChallengeView::SetupLoginTabChallenge(LoopLoginModels loopLog
     if (!self) co_return;
     Engine::Task<void> events = self->SetupEventLoginChallenge(std::move(eventLoginModels), token);
     co_await events;
-    if (self) ShowObjectOfChallengeView(self->loginRoot, wasShown);
+    if (!self) co_return;
+    self->loginFilling = false;
+    self->ShowPages();
 }
 
 template <class Content>
@@ -201,12 +210,13 @@ Engine::Task<void> ChallengeView::SetupLoopLoginChallenge(LoopLoginModels list, 
         if (!view || !view->loopLoginRewardContentTemplate) co_return;
         LoopLoginRewardContent* content = view->loopLoginRewardContentTemplate.Instantiate(view->loopLoginContentRoot.Get());
         const Engine::ObjectRef<LoopLoginRewardContent> made(content);
+        // Listed at once, so a fill that is ended while this one sets up still clears it.
+        view->loopLoginRewardContents.push_back(made);
         Engine::Task<void> setup = content->Setup(list[i], i == 0 ? LoopLoginNoteText : "", token);
         co_await setup;
         view = self.Get();
         if (!view || !made) co_return;
         view->ForwardLoginContent(*made, view->loopLoginContentDisposables);
-        view->loopLoginRewardContents.push_back(made);
         made->gameObject()->SetActive(true);
     }
 }
@@ -234,12 +244,13 @@ Engine::Task<void> ChallengeView::SetupEventLoginChallenge(EventLoginModels list
             completed ? view->eventLoginContentBottomRoot.Get() : view->eventLoginContentRoot.Get();
         EventLoginRewardContent* content = view->eventLoginRewardContentTemplate.Instantiate(parent);
         const Engine::ObjectRef<EventLoginRewardContent> made(content);
+        // Listed at once, so a fill that is ended while this one sets up still clears it.
+        view->eventLoginRewardContents.push_back(made);
         Engine::Task<void> setup = content->Setup(model, token);
         co_await setup;
         view = self.Get();
         if (!view || !made) co_return;
         view->ForwardLoginContent(*made, view->eventLoginContentDisposables);
-        view->eventLoginRewardContents.push_back(made);
         made->gameObject()->SetActive(true);
     }
     ChallengeView* view = self.Get();
@@ -257,6 +268,8 @@ void ChallengeView::SetEventLoginTopPadding(int top) {
 }
 
 void ChallengeView::OnDestroy() {
+    postFill.Dispose();
+    loginFill.Dispose();
     loopLoginContentDisposables.Dispose();
     eventLoginContentDisposables.Dispose();
     disposables.Dispose();

@@ -118,8 +118,17 @@ private:
     template <class Content>
     void ForwardLoginContent(Content& content, Engine::CompositeDisposable& owner);
     void SetEventLoginTopPadding(int top);
+    // A new fill of a page ends the one still running, so two loads never interleave their
+    // contents; the token also ends with the screen.
+    Engine::CancellationToken StartFill(Engine::CancellationTokenSource& fill);
+    // Pages follow the tab, except while they fill.
+    void ShowPages();
 
     Engine::Rx::ReactiveProperty<TabType> currentTabTypeRp{TabType::Post};
+    Engine::CancellationTokenSource postFill;
+    Engine::CancellationTokenSource loginFill;
+    bool postFilling = false;
+    bool loginFilling = false;
     std::map<TabType, Engine::ObjectRef<ChallengeTab>> challengeTabDict;
     std::vector<Engine::ObjectRef<LoopLoginRewardContent>> loopLoginRewardContents;
     std::vector<Engine::ObjectRef<EventLoginRewardContent>> eventLoginRewardContents;

@@ -229,6 +229,36 @@ TEST_F(ChallengeViewTest, ThePageBeingFilledStaysHiddenUntilItIsComplete) {
     EXPECT_FALSE(ShownOf(screen->loginRoot));
 }
 
+TEST_F(ChallengeViewTest, ALoadWhileTheLastStillFillsReplacesItAndThePageFollowsTheTab) {
+    ChallengeView* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    screen->SelectTab(TabType::Login);
+    Engine::Task<void> first = screen->SetupLoginTabChallenge({LoopOf(LadderOf("x", 12), 1), LoopOf(LadderOf("y", 3), 1)},
+                                                              {EventOf("A", LadderOf("a", 2), 0)});
+    clock.Advance();
+    Engine::Task<void> second = screen->SetupLoginTabChallenge({LoopOf(LadderOf("z", 2), 1)}, {});
+    EXPECT_TRUE(first.IsCompleted());
+    EXPECT_FALSE(ShownOf(screen->loginRoot));
+    Finish(second);
+    clock.Advance();
+    ASSERT_EQ(screen->LoopLoginRewardContents().size(), 1u);
+    EXPECT_EQ(screen->loopLoginContentRoot->childCount(), 1u);
+    EXPECT_TRUE(screen->EventLoginRewardContents().empty());
+    EXPECT_TRUE(ShownOf(screen->loginRoot));
+
+    // A switch to the page being filled shows it only once it is full; the page left hides at once.
+    screen->SelectTab(TabType::Post);
+    Engine::Task<void> post = screen->SetupPostTabChallenge(nullptr, nullptr, nullptr);
+    Engine::Task<void> login = screen->SetupLoginTabChallenge({LoopOf(LadderOf("w", 2), 1)}, {});
+    screen->SelectTab(TabType::Login);
+    EXPECT_FALSE(ShownOf(screen->postRoot));
+    EXPECT_FALSE(ShownOf(screen->loginRoot));
+    Finish(post);
+    Finish(login);
+    EXPECT_FALSE(ShownOf(screen->postRoot));
+    EXPECT_TRUE(ShownOf(screen->loginRoot));
+}
+
 TEST_F(ChallengeViewTest, TheLoginContentsTapsReachTheScreensStreams) {
     ChallengeView* screen = Open();
     ASSERT_NE(screen, nullptr);
