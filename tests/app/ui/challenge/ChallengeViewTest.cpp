@@ -212,6 +212,19 @@ TEST_F(ChallengeViewTest, CompletedEventsGoToTheBottomContainerAfterTheRunningOn
     EXPECT_TRUE(screen->EventLoginRewardContents().empty());
 }
 
+TEST_F(ChallengeViewTest, AnEventWithoutATermSetsUpInAZoneBehindUtc) {
+    LocalZone behind("EST5");
+    ChallengeView* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    auto event = std::make_shared<Tamsine::Challenge::EventLoginChallengeDisplayModel>(
+        "期間なし", "", RewardsOf(Category::EventLogin, LadderOf("n", 2)), 0, nullptr);
+    Finish(screen->SetupLoginTabChallenge({}, {event}));
+    ASSERT_EQ(screen->EventLoginRewardContents().size(), 1u);
+    EXPECT_EQ(screen->EventLoginRewardContents()[0]->RewardItems().size(), 2u);
+    // The zero date-time stays the zero date-time rather than running off the calendar.
+    EXPECT_EQ(screen->EventLoginRewardContents()[0]->termText->text(), "0001/1/1〜0001/1/1");
+}
+
 TEST_F(ChallengeViewTest, ThePageBeingFilledStaysHiddenUntilItIsComplete) {
     ChallengeView* screen = Open();
     ASSERT_NE(screen, nullptr);
