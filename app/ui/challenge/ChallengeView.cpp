@@ -268,7 +268,10 @@ void ChallengeView::SetEventLoginTopPadding(int top) {
 }
 
 void ChallengeView::OnDestroy() {
+    // The fills end now, not at their next frame.
+    postFill.Cancel();
     postFill.Dispose();
+    loginFill.Cancel();
     loginFill.Dispose();
     loopLoginContentDisposables.Dispose();
     eventLoginContentDisposables.Dispose();
