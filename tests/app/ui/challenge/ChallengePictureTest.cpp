@@ -12,7 +12,7 @@ protected:
     ChallengePictureTest() : ViewPictures("challenge_") {}
 };
 
-TEST_F(ChallengePictureTest, ThePostPageDrawsTheLikeLadderThePostsAndTheirRenewal) {
+TEST_F(ChallengePictureTest, ThePostPageDrawsTheLikeLadderThePostsTheReactionsAndTheirRenewals) {
     ChallengeView* screen = Open();
     ASSERT_NE(screen, nullptr);
     auto like = std::make_shared<Tamsine::Challenge::LikeChallengeDisplayModel>(
@@ -21,9 +21,14 @@ TEST_F(ChallengePictureTest, ThePostPageDrawsTheLikeLadderThePostsAndTheirRenewa
     auto post = std::make_shared<Tamsine::Challenge::PostChallengeDisplayModel>(
         RewardsOf(Category::Post, {{"p1", 1, pb::Status::InProgress, "coin", 10, "コーデを投稿しよう"}}),
         Tamsine::TimeUtility::ServerTimeToUtcDateTime(Now + 19 * Hour));
-    Finish(screen->SetupPostTabChallenge(like, post, nullptr));
+    // Sunday 05:00 in Tokyo.
+    auto reaction = std::make_shared<Tamsine::Challenge::ReactionChallengeDisplayModel>(
+        "", RewardInfoList{}, 0, "フォロワーを増やそう", RewardsOf(Category::Reaction, {{"f1", 3}}), 1, "", RewardInfoList{}, 0,
+        "", RewardInfoList{}, 0, Tamsine::TimeUtility::ServerTimeToUtcDateTime(Now + 2 * Day + 19 * Hour));
+    Finish(screen->SetupPostTabChallenge(like, post, reaction));
     EXPECT_TRUE(ScreenText::Shows(Shot("post"), {"チャレンジ", "コーデ", "12 いいね", "10 いいね", "30 いいね", "受取済み",
-                                                  "毎日05:00に更新されます", "コーデを投稿しよう"}));
+                                                  "毎日05:00に更新されます", "コーデを投稿しよう",
+                                                  "毎週日曜日05:00に更新されます", "フォロワーを増やそう"}));
 }
 
 TEST_F(ChallengePictureTest, TheLoginPageDrawsATwelveDayLadderFilledToDayFive) {
