@@ -76,6 +76,7 @@
 #include "tools/UnaryCallCounter.h"
 #include "tools/engageprobe/AccountCommands.h"
 #include "tools/engageprobe/ActivityCommands.h"
+#include "tools/engageprobe/ChallengeCommands.h"
 #include "tools/engageprobe/NewsCommands.h"
 #include "tools/engageprobe/ProbeContext.h"
 #include "tools/engageprobe/PushCommands.h"
@@ -129,7 +130,7 @@ constexpr const char* UsageTail =
 std::string Usage() {
     return std::string(UsageHead) + EngageProbe::AccountCommands::Usage() + EngageProbe::ActivityCommands::Usage() +
            EngageProbe::NewsCommands::Usage() + EngageProbe::ScheduleCommands::Usage() +
-           EngageProbe::PushCommands::Usage() + UsageTail;
+           EngageProbe::PushCommands::Usage() + EngageProbe::ChallengeCommands::Usage() + UsageTail;
 }
 
 struct Arguments {
@@ -227,6 +228,7 @@ public:
         schedule = std::make_unique<EngageProbe::ScheduleCommands>(context);
         account = std::make_unique<EngageProbe::AccountCommands>(context);
         push = std::make_unique<EngageProbe::PushCommands>(context);
+        challenge = std::make_unique<EngageProbe::ChallengeCommands>(context);
         // The title scene takes the splash away before any screen a script reaches.
         pump.Settle();
         app->Layer()->ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
@@ -244,6 +246,7 @@ public:
     ~Probe() {
         tracing = false;
         pushEvents.reset();
+        challenge.reset();
         push.reset();
         account.reset();
         schedule.reset();
@@ -288,6 +291,8 @@ public:
             push->RunPush(words, line);
         } else if (command == "local") {
             push->RunLocal(words, line);
+        } else if (command == "challenge") {
+            challenge->Run(words);
         } else {
             throw BadLine{"not a command: " + command + " (see --help)"};
         }
@@ -413,6 +418,7 @@ private:
         if (news) news->Poll();
         if (schedule) schedule->Poll();
         if (account) account->Poll();
+        if (challenge) challenge->Poll();
     }
 
     void PollScreens() {
@@ -492,6 +498,7 @@ private:
     std::unique_ptr<EngageProbe::AccountCommands> account;
     std::unique_ptr<EngageProbe::PushEvents> pushEvents;
     std::unique_ptr<EngageProbe::PushCommands> push;
+    std::unique_ptr<EngageProbe::ChallengeCommands> challenge;
     Engine::CompositeDisposable subscriptions;
     std::size_t callsSeen = 0;
     std::size_t browserSeen = 0;
