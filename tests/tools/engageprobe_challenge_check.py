@@ -4,7 +4,7 @@ the screen opened on the Login tab with one load, a 12-day login ladder filled t
 events split over their containers; the Post tab's like ladder, whose last step, received, counts
 the balance up from its noted value and schedules one new-challenge notice at the cool-down; a
 login step's receipt with its analytics event, a reward icon asking for the item detail instead of
-a pop-up, the back button; a failed opening load; and the bad lines.
+a pop-up, the back button; a second opening; a failed opening load; and the bad lines.
 
     engageprobe_challenge_check.py BIN_DIR
 """
@@ -160,6 +160,19 @@ def check_login_step_icon_and_back(probe):
     expect(lines[-1:] == ["closed ChallengeView"], "the back button closes the screen", lines)
 
 
+def check_second_opening(probe):
+    # An open screen is only brought forward: the same tab loads nothing, another loads through the
+    # tab switch.
+    code, lines, errors = run(probe, "challenge open LOGIN\nchallenge open LOGIN\nchallenge open POST\nchallenge print\n",
+                              MASTER, seed=SEED)
+    expect(code == 0 and lines.count("challenge opened") == 3, f"each opening answers the screen ({code}: {errors})",
+           lines)
+    expect([r["tab"] for r in requests_of(lines, "ChallengeService.GetChallengeData")] == ["LOGIN", "POST"],
+           "one load per tab shown", lines)
+    expect(any(line.startswith("tabs current=POST ") and " page=post " in line for line in lines),
+           "the third opening shows the Post tab", lines)
+
+
 def check_failed_opening(probe):
     code, lines, errors = run(probe, "server fail ChallengeService.GetChallengeData\nchallenge open POST\n",
                               MASTER, seed=SEED)
@@ -182,6 +195,7 @@ def check_help(probe):
 def check_bad_lines(probe):
     cases = [
         ("challenge print", "not open"),
+        ("challenge open POST\nchallenge back\nchallenge print", "not open"),
         ("challenge open", "takes 1 argument"),
         ("challenge open HOME", "POST or LOGIN"),
         ("challenge open LOGIN\nchallenge tab post", "POST or LOGIN"),
@@ -204,8 +218,8 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     probe = str(Path(sys.argv[1]).resolve() / "engageprobe")
-    for check in (check_login_ladder_and_last_like_step, check_login_step_icon_and_back, check_failed_opening,
-                  check_help, check_bad_lines):
+    for check in (check_login_ladder_and_last_like_step, check_login_step_icon_and_back, check_second_opening,
+                  check_failed_opening, check_help, check_bad_lines):
         check(probe)
     return finish("engageprobe challenge checks")
 
