@@ -4,7 +4,7 @@ the screen opened on the Login tab with one load, a 12-day login ladder filled t
 events split over their containers; the Post tab's like ladder, whose last step, received, counts
 the balance up from its noted value and schedules one new-challenge notice at the cool-down; a
 login step's receipt with its analytics event, a reward icon asking for the item detail instead of
-a pop-up, the back button; a second opening; a failed opening load; and the bad lines.
+a pop-up, the back button; a second opening; a failed opening load and a failed receipt; and the bad lines.
 
     engageprobe_challenge_check.py BIN_DIR
 """
@@ -173,13 +173,25 @@ def check_second_opening(probe):
            "the third opening shows the Post tab", lines)
 
 
-def check_failed_opening(probe):
+def check_failures(probe):
     code, lines, errors = run(probe, "server fail ChallengeService.GetChallengeData\nchallenge open POST\n",
                               MASTER, seed=SEED)
-    expect(code == 0, f"the failing script exits 0 (got {code}: {errors})", lines)
+    expect(code == 0, f"the failing opening exits 0 (got {code}: {errors})", lines)
     expect(lines[-1:] == ["challenge none"], "a failed opening load opens no screen", lines)
     expect(any(line.startswith("dialog ") and "チャレンジの読み込みに失敗しました" in line for line in lines),
            "and says so in a dialog", lines)
+
+    code, lines, errors = run(probe, "challenge open LOGIN\nserver fail ChallengeService.ReceiveChallengeReward\n"
+                              "challenge receive EC_WELCOME_5\n", MASTER, seed=SEED)
+    expect(code == 0, f"the failing receipt exits 0 (got {code}: {errors})", lines)
+    receipt = lines[lines.index("rpc ChallengeService.ReceiveChallengeReward"):] \
+        if "rpc ChallengeService.ReceiveChallengeReward" in lines else []
+    expect([r["tab"] for r in requests_of(receipt, "ChallengeService.GetChallengeData")] == ["LOGIN"],
+           "a failed receipt reloads the tab shown", lines)
+    expect(any(line.startswith("dialog ") and "報酬受け取りに失敗しました" in line for line in receipt),
+           "and says so in a dialog", lines)
+    expect(not [line for line in receipt if line == "vibrate" or line.startswith("reward ")],
+           "with no vibration and no reward animation", lines)
 
 
 def check_help(probe):
@@ -219,7 +231,7 @@ def main():
         return 2
     probe = str(Path(sys.argv[1]).resolve() / "engageprobe")
     for check in (check_login_ladder_and_last_like_step, check_login_step_icon_and_back, check_second_opening,
-                  check_failed_opening, check_help, check_bad_lines):
+                  check_failures, check_help, check_bad_lines):
         check(probe)
     return finish("engageprobe challenge checks")
 

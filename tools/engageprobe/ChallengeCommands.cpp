@@ -143,6 +143,11 @@ ChallengeCommands::~ChallengeCommands() {
 void ChallengeCommands::Run(const Words& words) {
     const std::string sub = words.size() > 1 ? words[1] : std::string();
     const auto argumentsAre = [&](std::size_t count) { ArgumentsAre(words, "challenge", count); };
+    // A user looks at and taps a screen that has stopped loading, before and after.
+    const auto awaitRest = [this] {
+        context.until([this] { return pending.Empty() && ChallengeScreenAtRest(context); });
+    };
+    awaitRest();
     if (sub == "open") {
         argumentsAre(1);
         Open(words[2]);
@@ -161,7 +166,7 @@ void ChallengeCommands::Run(const Words& words) {
     } else {
         throw BadLine{"challenge takes open, tab, receive, icon, back or print (see --help): " + sub};
     }
-    context.until([this] { return pending.Empty() && ChallengeScreenAtRest(context); });
+    awaitRest();
     Poll();
 }
 

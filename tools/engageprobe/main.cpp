@@ -1,6 +1,6 @@
-// engageprobe: the app's engagement features (notifications, presents, settings) with their real
-// models, presenters and views on the layer facade, against an in-process local server seeded
-// from a file, under the test clock, driven by a script on stdin.
+// engageprobe: the app's engagement features (notifications, challenges, presents, settings) with
+// their real models, presenters and views on the layer facade, against an in-process local server
+// seeded from a file, under the test clock, driven by a script on stdin.
 //
 //   engageprobe --seed FILE [--master DIR] [--weburls FILE] [--tz ±HH:MM] [--start TIME] [--screen W H]
 //               [--signed-out]
