@@ -3,6 +3,7 @@
 // the double tap, the failures with their dialogs, the description hint, and closing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 
 #include "ChallengePresenterFixture.h"
 #include "app/ui/challenge/ChallengeTab.h"
+#include "app/ui/parts/LabelTabSelector.h"
+#include "app/ui/parts/TabItem.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/core/Decimal.h"
 #include "tests/support/screen/NativeTextPictures.h"
 #include "tests/support/screen/ScreenText.h"
@@ -29,6 +33,15 @@ protected:
         if (!item) return {false, false};
         return {item->clearBadge && item->clearBadge->activeSelf(), item->newBadge && item->newBadge->activeSelf()};
     }
+    // Whether the tab bar's highlight sits under the tab.
+    bool BarUnder(ChallengeTab tab) {
+        ChallengeView* view = presenter->ChallengeView();
+        auto* badge = view ? view->GetChallengeTab(tab) : nullptr;
+        auto* item = badge ? badge->GetComponent<Tamsine::UI::TabItem>() : nullptr;
+        Engine::RectTransform* bar = view && view->tabSelector ? view->tabSelector->selector.Get() : nullptr;
+        if (!item || !bar) return false;
+        return std::abs(bar->anchoredPosition().x - item->LayoutRect()->anchoredPosition().x) < 1;
+    }
     RewardStatus StatusOf(const std::string& rewardId) {
         const auto reward = model->FindRewardInfo(rewardId);
         return reward ? reward->Status().Value() : pb::Status::InProgress;
@@ -44,8 +57,12 @@ protected:
 TEST_F(ChallengePresenterTest, OpeningOnLoginSelectsItPastTheTabBarsPlacementAndLoadsItOnce) {
     ChallengeView* view = Open(ChallengeTab::Login);
     ASSERT_NE(view, nullptr);
-    // Chosen in the opening frame, the tab bar's own placement would have put it back on Post.
+    // Chosen in the opening frame, the tab bar's own placement would put its highlight back
+    // under Post.
+    clock.AdvanceSeconds(1);
     EXPECT_EQ(view->CurrentTabTypeRp().Value(), ChallengeTab::Login);
+    EXPECT_TRUE(BarUnder(ChallengeTab::Login));
+    EXPECT_FALSE(BarUnder(ChallengeTab::Post));
     EXPECT_EQ(presenter->CurrentTab(), ChallengeTab::Login);
     EXPECT_TRUE(presenter->IsOpen());
     EXPECT_EQ(Loads(), std::vector<ChallengeTab>{ChallengeTab::Login});
