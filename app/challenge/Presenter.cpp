@@ -224,21 +224,28 @@ Engine::Task<void> Presenter::LoadChallengeViewCore(Presenter* self, std::shared
         loaded = co_await loading;
     }
     if (!*alive) co_return;
-    self->loadingTabs.erase(tabType);
-    // A screen gone meanwhile ends its load quietly.
-    if (token.IsCancellationRequested() || self->disposed) {
+    if (loaded && !token.IsCancellationRequested() && !self->disposed && self->reloadTabs.erase(tabType) > 0) {
+        // Asked for again while this reply was on its way: the newer one fills the screen. The
+        // finished call leaves the connection's pending calls only once this has resumed, so an
+        // equal one sent from here would be refused.
+        Engine::Task<void> waiting = Engine::Tasks::NextFrame(token);
+        try {
+            co_await waiting;
+        } catch (const Engine::OperationCanceledException&) {
+        }
+        if (!*alive) co_return;
+        self->loadingTabs.erase(tabType);
         self->reloadTabs.erase(tabType);
+        if (!token.IsCancellationRequested() && !self->disposed) self->StartLoad(viewRef, tabType);
         co_return;
     }
+    self->loadingTabs.erase(tabType);
+    self->reloadTabs.erase(tabType);
+    // A screen gone meanwhile ends its load quietly.
+    if (token.IsCancellationRequested() || self->disposed) co_return;
     if (!loaded) {
-        self->reloadTabs.erase(tabType);
         if (View* shown = viewRef.Get(); shown && !shown->Closed()) shown->Close(false);
         self->layerHandler.ShowSimpleDialog(LoadFailedMessage).Forget();
-        co_return;
-    }
-    if (self->reloadTabs.erase(tabType) > 0) {
-        // Asked for again while this reply was on its way: the newer one fills the screen.
-        self->StartLoad(viewRef, tabType);
         co_return;
     }
     if (!self->Standing(viewRef.Get())) co_return;
