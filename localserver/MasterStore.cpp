@@ -70,6 +70,17 @@ bool MasterStore::HasTables() const {
     return hasTables_;
 }
 
+std::optional<pb::ItemMaster::Data> MasterStore::ItemOf(const std::string& itemId) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [name, table] : tables_) {
+        if (table.data_case() != pb::MasterData::kItem) continue;
+        for (const auto& item : table.item().data_list()) {
+            if (item.item_id() == itemId) return item;
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> MasterStore::TableNames() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> names;

@@ -29,6 +29,8 @@ public:
     // Adds a table or replaces the one of its name.
     void PutTable(const pb::MasterData& table);
     bool HasTables() const;
+    // The row the item tables hold for the id; nothing for an id no item table lists.
+    std::optional<pb::ItemMaster::Data> ItemOf(const std::string& itemId) const;
     std::vector<std::string> TableNames() const;
 
     // Loads every *.json file of the folder (not below it): each holds one pb.MasterData in

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "localserver/ActivityStore.h"
+#include "localserver/ChallengeStore.h"
 #include "localserver/ChatStore.h"
 #include "localserver/CommentStore.h"
 #include "localserver/FeedStore.h"
@@ -832,6 +833,18 @@ void SeedActivity(Server& server, const Json& lists) {
     for (auto& [uid, list] : read) server.activities().Set(uid, std::move(list));
 }
 
+// Read whole before any is set, so a bad entry sets none of them.
+void SeedChallenges(Server& server, const Json& lists) {
+    if (!lists.is_object()) FailSeed("challenge", "is not an object");
+    std::vector<std::pair<std::string, pb::GetChallengeDataResponse>> read;
+    for (const auto& [uid, value] : lists.items()) {
+        const auto at = "challenge." + uid;
+        if (!server.accounts().Exists(uid)) FailSeed(at, "names no account");
+        read.emplace_back(uid, MessageOfSeed<pb::GetChallengeDataResponse>(value, at));
+    }
+    for (auto& [uid, data] : read) server.challenges().Set(uid, std::move(data));
+}
+
 }  // namespace
 
 std::vector<std::string> ApplySeedText(Server& server, std::string_view json, std::vector<SeedLink>* links) {
@@ -841,7 +854,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json, st
                       {"accounts", "users", "posts", "wire_posts", "limits", "meetup", "timeline", "trend",
                        "new_posts", "hashtags", "ngwords", "collabs", "client_update_required", "rental_shops",
                        "shops", "post_rewards", "comments", "giphy_trend", "news", "schedule", "schedules", "people", "chats",
-                       "delays", "activity"});
+                       "delays", "activity", "challenge"});
     auto& social = server.social();
     std::vector<std::string> uids;
     std::vector<TiesOfSeed> ties;
@@ -917,6 +930,7 @@ std::vector<std::string> ApplySeedText(Server& server, std::string_view json, st
     ApplyTiesOfSeed(server, ties);
     if (document.contains("chats")) SeedChats(server, document["chats"]);
     if (document.contains("activity")) SeedActivity(server, document["activity"]);
+    if (document.contains("challenge")) SeedChallenges(server, document["challenge"]);
     return uids;
 }
 

@@ -76,6 +76,8 @@ class Server;
 // listed, 0 to the int32 end, default 0) and `messages` (entries `id` — unique over all rooms —,
 // `from` — a member —, `time` in Unix ms from 0, `type` — a pb.ChatMessageType name, default
 // "MSG_TEXT" — and `content`, not empty)).
+// `challenge` maps an account's uid to its challenges: a pb.GetChallengeDataResponse in protobuf's
+// JSON form, which ChallengeService answers by tab and changes as rewards are received.
 // `activity` maps an account's uid to its activity notification list: a pb.GetNotifyListResponse
 // in protobuf's JSON form (`static_notify_list`, `activity_list` in file order, `fanclub_summary`;
 // `has_next` is the server's to answer and refused), which GetNotifyList pages.

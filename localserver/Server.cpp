@@ -7,6 +7,7 @@
 
 #include "localserver/ActivityNotifyServiceHandler.h"
 #include "localserver/ActivityStore.h"
+#include "localserver/ChallengeStore.h"
 #include "localserver/AuthServiceHandler.h"
 #include "localserver/ChatStore.h"
 #include "localserver/CommentStore.h"
@@ -59,6 +60,7 @@ Server::Server(ServerOptions options)
     context_.news = std::make_shared<NewsStore>();
     context_.chats = std::make_shared<ChatStore>(*clock_);
     context_.activities = std::make_shared<ActivityStore>();
+    context_.challenges = std::make_shared<ChallengeStore>();
     context_.chats->SetDirectory([this](const std::string& mid, const std::string& viewerMid) {
         return CardOfAccount(mid, viewerMid);
     });

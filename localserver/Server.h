@@ -23,6 +23,7 @@ class Service;
 namespace LocalServer {
 
 class ActivityStore;
+class ChallengeStore;
 class AuthRecord;
 class ChatStore;
 class CommentStore;
@@ -116,6 +117,8 @@ public:
     ChatStore& chats() { return *context_.chats; }
     // The activity lists ActivityNotifyService.GetNotifyList pages.
     ActivityStore& activities() { return *context_.activities; }
+    // The challenges ChallengeService answers and changes.
+    ChallengeStore& challenges() { return *context_.challenges; }
     // Joins words to the one list of banned words every service checks.
     void AddNgWords(const std::vector<std::string>& words);
 

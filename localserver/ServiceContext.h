@@ -8,6 +8,7 @@ namespace LocalServer {
 class AccountStore;
 class ActivityStore;
 class AuthRecord;
+class ChallengeStore;
 class ChatStore;
 class CommentStore;
 class NewsStore;
@@ -68,6 +69,8 @@ struct ServiceContext {
     std::shared_ptr<ChatStore> chats = {};
     // Each account's activity notification list; the server makes it.
     std::shared_ptr<ActivityStore> activities = {};
+    // Each account's challenges; the server makes it.
+    std::shared_ptr<ChallengeStore> challenges = {};
 };
 
 }  // namespace LocalServer

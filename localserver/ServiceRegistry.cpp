@@ -27,6 +27,7 @@
 #include "proto/user.grpc.pb.h"
 #include "proto/useritem.grpc.pb.h"
 #include "localserver/ActivityNotifyServiceHandler.h"
+#include "localserver/ChallengeServiceHandler.h"
 #include "localserver/AuthServiceHandler.h"
 #include "localserver/ChatServiceHandler.h"
 #include "localserver/CommentServiceHandler.h"
@@ -56,7 +57,7 @@ std::vector<std::unique_ptr<grpc::Service>> CreateServices(ServiceContext& conte
     services.push_back(std::make_unique<pb::AchievementService::Service>());
     services.push_back(std::make_unique<ActivityNotifyServiceHandler>(context));
     services.push_back(std::make_unique<AvatarServiceHandler>(context));
-    services.push_back(std::make_unique<pb::ChallengeService::Service>());
+    services.push_back(std::make_unique<ChallengeServiceHandler>(context));
     services.push_back(std::make_unique<ChatServiceHandler>(context));
     services.push_back(std::make_unique<CommentServiceHandler>(context));
     services.push_back(std::make_unique<pb::DevelopService::Service>());

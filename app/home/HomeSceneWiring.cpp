@@ -389,7 +389,7 @@ void HomeScene::WireNotificationEvents() {
         if (!*alive) return;
         Challenge::Presenter* challenge = ChallengePresenter();
         if (!challenge) return;
-        RefreshActivityListWhenOpened(challenge->OpenChallenge(tab), [this, challenge] {
+        RefreshActivityListWhenOpened(Engine::Tasks::WhenAll(challenge->OpenChallenge(tab)), [this, challenge] {
             return Cached(challengePresenterCache) && challengePresenterCache.value == challenge && challenge->IsOpen()
                        ? std::optional(challenge->ClosedObservable())
                        : std::nullopt;

@@ -19,6 +19,7 @@
 #include "app/user/UserWishModel.h"
 #include "engine/core/Guid.h"
 #include "engine/input/GUIUtility.h"
+#include "engine/tasks/Tasks.h"
 #include "framework/core/R7Debug.h"
 #include "framework/net/GrpcClient.h"
 #include "framework/net/RequestArgs.h"
@@ -47,6 +48,10 @@ UI::ItemDetailView* ItemDetailService::Layer() const { return layer.Get(); }
 
 Engine::Task<UI::ItemDetailView*> ItemDetailService::OpenAsync(std::string itemId, bool canGotoShop,
                                                                bool showWishTutorial) {
+    if (openStandIn_ && !disposed_) {
+        openStandIn_(itemId);
+        return Engine::Tasks::FromResult(static_cast<UI::ItemDetailView*>(nullptr));
+    }
     return OpenByIdAsync(alive_, this, std::move(itemId), canGotoShop, showWishTutorial);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/rx/Disposable.h"
@@ -79,6 +80,9 @@ public:
     void SetupPresent(const Present::PresentSendDisplayInfo& displayInfo);
     // Closes the pop-up opened last while it is open.
     void Close();
+    // For tools: each OpenAsync by id hands the id to `standIn` in place of loading and opening the
+    // pop-up, and yields null; empty opens the pop-up again.
+    void SetOpenStandIn(std::function<void(const std::string& itemId)> standIn) { openStandIn_ = std::move(standIn); }
 
     Engine::Rx::Observable<std::string> GotoShopObservable() const { return gotoShopSubject; }
     Engine::Rx::Observable<std::string> ConfirmObservable() const { return confirmSubject; }
@@ -126,6 +130,7 @@ private:
     Engine::Rx::Subject<std::string> confirmSubject;
     Engine::Rx::Subject<std::string> openProfileSubject;
     Engine::ObjectRef<UI::ItemDetailView> layer;
+    std::function<void(const std::string&)> openStandIn_;
     bool disposed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -25,11 +25,11 @@ class ActivityListChallengeItem : public Brivel::AsyncScrollListView::AsyncListC
 public:
     class Data : public Brivel::AsyncScrollListView::AsyncListItemData {
     public:
-        Data(std::uint64_t id, std::string description, Challenge::ChallengeTab openChallengeTabType)
+        Data(std::uint64_t id, std::string description, Tamsine::Challenge::ChallengeTab openChallengeTabType)
             : AsyncListItemData(id), description(std::move(description)), openChallengeTabType(openChallengeTabType) {}
 
         const std::string description;
-        const Challenge::ChallengeTab openChallengeTabType;
+        const Tamsine::Challenge::ChallengeTab openChallengeTabType;
     };
 
     // Set by the template.
@@ -37,7 +37,7 @@ public:
     Engine::ObjectRef<ExTmpText> descriptionText;
 
     // The shown row's tab, on a tap; nothing while the cell holds no row.
-    Engine::Rx::Observable<Challenge::ChallengeTab> OpenChallengeObs() const { return openChallengeSubject; }
+    Engine::Rx::Observable<Tamsine::Challenge::ChallengeTab> OpenChallengeObs() const { return openChallengeSubject; }
 
     Brivel::AsyncScrollListView::RowKind DataType() const override;
     void OnCreate() override;
@@ -53,7 +53,7 @@ private:
     std::shared_ptr<Data> currentData;
     Engine::CompositeDisposable buttons;
     bool created = false;
-    Engine::Rx::Subject<Challenge::ChallengeTab> openChallengeSubject;
+    Engine::Rx::Subject<Tamsine::Challenge::ChallengeTab> openChallengeSubject;
 };
 
 }  // namespace Tamsine::UI::Notification

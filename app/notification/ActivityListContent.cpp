@@ -52,7 +52,7 @@ void ActivityListContent::ListenTo(AsyncListCellView* cell) {
             [this](const std::tuple<std::string, std::string, bool>& change) { followChangeSubject.OnNext(change); }));
         cellSubscriptions.Add(activity->FollowerListClickObs().Subscribe([this](Unit) { followerListOpenSubject.OnNext(Unit{}); }));
     } else if (auto* challenge = dynamic_cast<ActivityListChallengeItem*>(cell)) {
-        cellSubscriptions.Add(challenge->OpenChallengeObs().Subscribe([this](Challenge::ChallengeTab tab) { OpenChallenge(tab); }));
+        cellSubscriptions.Add(challenge->OpenChallengeObs().Subscribe([this](Tamsine::Challenge::ChallengeTab tab) { OpenChallenge(tab); }));
     } else if (auto* achievement = dynamic_cast<ActivityListAchievementItem*>(cell)) {
         cellSubscriptions.Add(
             OnClickAsObservable(achievement->openAchievementButton.Get()).Subscribe([this](Unit) { OpenAchievement(); }));

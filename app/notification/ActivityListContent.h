@@ -39,7 +39,7 @@ public:
     Engine::Rx::Observable<std::tuple<std::string, std::string, bool>> FollowChangeObs() const { return followChangeSubject; }
     Engine::Rx::Observable<Engine::Rx::Unit> FollowerListOpenObs() const { return followerListOpenSubject; }
     // A challenge notice tapped: the tab it opens the challenge screen on.
-    Engine::Rx::Observable<Challenge::ChallengeTab> OpenChallengeObs() const { return openChallengeSubject; }
+    Engine::Rx::Observable<Tamsine::Challenge::ChallengeTab> OpenChallengeObs() const { return openChallengeSubject; }
     // An achievement notice tapped.
     Engine::Rx::Observable<Engine::Rx::Unit> OpenAchievementObs() const { return openAchievementSubject; }
     Engine::Rx::Observable<Engine::Rx::Unit> OpenTrendListObs() const { return openTrendListSubject; }
@@ -54,7 +54,7 @@ public:
     Engine::Rx::Observable<std::string> OpenShopDetailObs() const { return openShopDetailSubject; }
 
     // What the challenge and achievement notices report when tapped.
-    void OpenChallenge(Challenge::ChallengeTab tab) { openChallengeSubject.OnNext(tab); }
+    void OpenChallenge(Tamsine::Challenge::ChallengeTab tab) { openChallengeSubject.OnNext(tab); }
     void OpenAchievement() { openAchievementSubject.OnNext(Engine::Rx::Unit{}); }
 
 protected:
@@ -65,7 +65,7 @@ private:
     Engine::Rx::Subject<std::string> selectActivitySubject;
     Engine::Rx::Subject<std::tuple<std::string, std::string, bool>> followChangeSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> followerListOpenSubject;
-    Engine::Rx::Subject<Challenge::ChallengeTab> openChallengeSubject;
+    Engine::Rx::Subject<Tamsine::Challenge::ChallengeTab> openChallengeSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> openAchievementSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> openTrendListSubject;
     Engine::Rx::Subject<Engine::Rx::Unit> openWishSubject;

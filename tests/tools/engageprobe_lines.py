@@ -1,5 +1,5 @@
-"""What the engageprobe checks share: the seeds, running the probe on a script, the request lines,
-and the failure tally."""
+"""What the engageprobe checks share: the seeds, running the probe on a script, the request and
+notice lines, and the failure tally."""
 import json
 import os
 import subprocess
@@ -40,6 +40,21 @@ def requests_of(lines, method):
     for i, line in enumerate(lines):
         if line == "rpc " + method and i + 1 < len(lines) and lines[i + 1].startswith("request "):
             found.append(json.loads(lines[i + 1][len("request "):]))
+    return found
+
+
+def notices_of(lines):
+    """[ID, CHANNEL, TITLE, MESSAGE, AT, NUMBER] of each notice line."""
+    found = []
+    for line in lines:
+        if not line.startswith("notice "):
+            continue
+        number_id, channel, rest = line[len("notice "):].split(" ", 2)
+        decoder = json.JSONDecoder()
+        title, at = decoder.raw_decode(rest, 0)
+        message, at = decoder.raw_decode(rest, at + 1)
+        fire, number = rest[at + 1:].split(" ")
+        found.append([int(number_id), channel, title, message, fire, int(number)])
     return found
 
 

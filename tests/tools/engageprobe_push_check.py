@@ -7,31 +7,15 @@ local notices' channels, delays and clearing, and the bad lines.
 
     engageprobe_push_check.py BIN_DIR
 """
-import json
 import sys
 import tempfile
 from pathlib import Path
 
-from engageprobe_lines import expect, finish, requests_of, run
+from engageprobe_lines import expect, finish, notices_of, requests_of, run
 
 LIKE_CHANNEL = 'channel NewLikeChallenge "いいねチャレンジ" "新しいいいねチャレンジ発生を通知" 4 true'
 PLUMETTA_CHANNEL = 'channel Plumetta "Plumetta" "Plumettaの通知" 4 true'
 NOTIFY_PERMISSION = "android.permission.POST_NOTIFICATIONS"
-
-
-def notices_of(lines):
-    """[ID, CHANNEL, TITLE, MESSAGE, AT, NUMBER] of each notice line."""
-    found = []
-    for line in lines:
-        if not line.startswith("notice "):
-            continue
-        number_id, channel, rest = line[len("notice "):].split(" ", 2)
-        decoder = json.JSONDecoder()
-        title, at = decoder.raw_decode(rest, 0)
-        message, at = decoder.raw_decode(rest, at + 1)
-        fire, number = rest[at + 1:].split(" ")
-        found.append([int(number_id), channel, title, message, fire, int(number)])
-    return found
 
 
 def check_cached_notice_survives_restart(probe):

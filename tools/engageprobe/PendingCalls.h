@@ -24,6 +24,7 @@ public:
     }
 
     void Clear() { calls.clear(); }
+    bool Empty() const { return calls.empty(); }
 
 private:
     struct Call {

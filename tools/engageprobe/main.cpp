@@ -1,6 +1,6 @@
-// engageprobe: the app's engagement features (notifications, presents, settings) with their real
-// models, presenters and views on the layer facade, against an in-process local server seeded
-// from a file, under the test clock, driven by a script on stdin.
+// engageprobe: the app's engagement features (notifications, challenges, presents, settings) with
+// their real models, presenters and views on the layer facade, against an in-process local server
+// seeded from a file, under the test clock, driven by a script on stdin.
 //
 //   engageprobe --seed FILE [--master DIR] [--weburls FILE] [--tz ±HH:MM] [--start TIME] [--screen W H]
 //               [--signed-out]
@@ -77,6 +77,7 @@
 #include "tools/UnaryCallCounter.h"
 #include "tools/engageprobe/AccountCommands.h"
 #include "tools/engageprobe/ActivityCommands.h"
+#include "tools/engageprobe/ChallengeCommands.h"
 #include "tools/engageprobe/NewsCommands.h"
 #include "tools/engageprobe/NoticeCommands.h"
 #include "tools/engageprobe/ProbeContext.h"
@@ -131,7 +132,8 @@ constexpr const char* UsageTail =
 std::string Usage() {
     return std::string(UsageHead) + EngageProbe::AccountCommands::Usage() + EngageProbe::ActivityCommands::Usage() +
            EngageProbe::NewsCommands::Usage() + EngageProbe::ScheduleCommands::Usage() +
-           EngageProbe::NoticeCommands::Usage() + EngageProbe::PushCommands::Usage() + UsageTail;
+           EngageProbe::NoticeCommands::Usage() + EngageProbe::PushCommands::Usage() +
+           EngageProbe::ChallengeCommands::Usage() + UsageTail;
 }
 
 struct Arguments {
@@ -235,6 +237,7 @@ public:
         schedule->UseScreenContent([this] { return notice ? notice->ScreenSchedule() : nullptr; });
         account = std::make_unique<EngageProbe::AccountCommands>(context);
         push = std::make_unique<EngageProbe::PushCommands>(context);
+        challenge = std::make_unique<EngageProbe::ChallengeCommands>(context);
         // The title scene takes the splash away before any screen a script reaches.
         pump.Settle();
         app->Layer()->ForceRemove(Tamsine::LayerType::System, {Tamsine::SubLayerType::Splash});
@@ -252,6 +255,7 @@ public:
     ~Probe() {
         tracing = false;
         pushEvents.reset();
+        challenge.reset();
         push.reset();
         account.reset();
         // Before the models it shows.
@@ -304,6 +308,8 @@ public:
             push->RunPush(words, line);
         } else if (command == "local") {
             push->RunLocal(words, line);
+        } else if (command == "challenge") {
+            challenge->Run(words);
         } else {
             throw BadLine{"not a command: " + command + " (see --help)"};
         }
@@ -430,6 +436,7 @@ private:
         if (schedule) schedule->Poll();
         if (notice) notice->Poll();
         if (account) account->Poll();
+        if (challenge) challenge->Poll();
     }
 
     void PollScreens() {
@@ -510,6 +517,7 @@ private:
     std::unique_ptr<EngageProbe::AccountCommands> account;
     std::unique_ptr<EngageProbe::PushEvents> pushEvents;
     std::unique_ptr<EngageProbe::PushCommands> push;
+    std::unique_ptr<EngageProbe::ChallengeCommands> challenge;
     Engine::CompositeDisposable subscriptions;
     std::size_t callsSeen = 0;
     std::size_t browserSeen = 0;
