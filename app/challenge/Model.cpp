@@ -219,11 +219,10 @@ Engine::Task<Model::ReceiveResult> Model::ReceiveReward(std::string rewardId,
     rewardInfo->Status().SetValue(pb::Status::Complete);
     wallet.UpdateCoin(response.has_wallet() ? &response.wallet() : nullptr);
     ticket.UpdateTickets(response.has_ticket_book() ? &response.ticket_book() : nullptr);
+    // What was given, for the reward animation: the inventory's entry would be the new total, and
+    // a coin or ticket has none.
     std::shared_ptr<UserItemData> itemData;
-    if (response.has_item() && !response.item().item_id().empty()) {
-        inventory.Upsert(response.item());
-        itemData = inventory.GetOrDefault(response.item().item_id());
-    }
+    if (response.has_item() && !response.item().item_id().empty()) itemData = ItemDataOfChange(inventory.Upsert(response.item()));
     if (rewardInfo->Category() == ChallengeRewardInfo::CategoryType::Like && likeDisplayModel &&
         likeDisplayModel->IsAllComplete()) {
         ScheduleNextLikeChallenge();

@@ -117,7 +117,7 @@ Engine::Rx::Observable<Engine::Rx::Unit> NotificationTopView::FollowerListOpenOb
     return ForwardOfNotificationTop(ActivityList(), &ActivityListContent::FollowerListOpenObs);
 }
 
-Engine::Rx::Observable<Challenge::ChallengeTab> NotificationTopView::OpenChallengeObs() const {
+Engine::Rx::Observable<Tamsine::Challenge::ChallengeTab> NotificationTopView::OpenChallengeObs() const {
     return ForwardOfNotificationTop(ActivityList(), &ActivityListContent::OpenChallengeObs);
 }
 

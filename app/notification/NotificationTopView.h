@@ -85,7 +85,7 @@ public:
     Engine::Rx::Observable<std::string> SelectActivityObs() const;
     Engine::Rx::Observable<std::tuple<std::string, std::string, bool>> FollowChangeObs() const;
     Engine::Rx::Observable<Engine::Rx::Unit> FollowerListOpenObs() const;
-    Engine::Rx::Observable<Challenge::ChallengeTab> OpenChallengeObs() const;
+    Engine::Rx::Observable<Tamsine::Challenge::ChallengeTab> OpenChallengeObs() const;
     Engine::Rx::Observable<Engine::Rx::Unit> OpenAchievementObs() const;
     Engine::Rx::Observable<Engine::Rx::Unit> OpenTrendListObs() const;
     Engine::Rx::Observable<Engine::Rx::Unit> OpenWishObs() const;

@@ -125,7 +125,7 @@ public:
         return selectActivitySubject;
     }
     Engine::Rx::Observable<Unit> FollowerListOpenObservable() const { return followerListOpenSubject; }
-    Engine::Rx::Observable<Challenge::ChallengeTab> OpenChallengeObservable() const { return openChallengeSubject; }
+    Engine::Rx::Observable<Tamsine::Challenge::ChallengeTab> OpenChallengeObservable() const { return openChallengeSubject; }
     Engine::Rx::Observable<Unit> OpenAchievementObservable() const { return openAchievementSubject; }
     Engine::Rx::Observable<Unit> OpenTrendListObservable() const { return openTrendListSubject; }
     Engine::Rx::Observable<Unit> OpenWishObservable() const { return openWishSubject; }
@@ -219,7 +219,7 @@ private:
     Engine::Rx::Subject<std::optional<pb::Activity>> selectActivitySubject;
     Engine::Rx::Subject<std::string> openProfileSubject;
     Engine::Rx::Subject<Unit> followerListOpenSubject;
-    Engine::Rx::Subject<Challenge::ChallengeTab> openChallengeSubject;
+    Engine::Rx::Subject<Tamsine::Challenge::ChallengeTab> openChallengeSubject;
     Engine::Rx::Subject<Unit> openAchievementSubject;
     Engine::Rx::Subject<Unit> openTrendListSubject;
     Engine::Rx::Subject<Unit> openWishSubject;

@@ -32,14 +32,10 @@ namespace Tamsine::Trade {
 
 namespace {
 
-std::shared_ptr<UserItemData> ToItemData(const UserItemChange& item) {
-    return std::make_shared<UserItemData>(item.Master, item.Count, item.AcquisitionTime, item.LastUseTime, item.IsNew);
-}
-
 std::vector<std::shared_ptr<UserItemData>> ToItemData(const TradePresenter::Items& items) {
     std::vector<std::shared_ptr<UserItemData>> data;
     data.reserve(items.size());
-    for (const UserItemChange& item : items) data.push_back(ToItemData(item));
+    for (const UserItemChange& item : items) data.push_back(ItemDataOfChange(item));
     return data;
 }
 
@@ -535,7 +531,7 @@ Engine::Task<void> TradePresenter::PlayItemGetCore(Live live, TradePresenter* se
         std::optional<Engine::Rx::ReadOnlyReactiveProperty<bool>> wishInfo;
         if (self->wish->TryGetWishInfo(item.Master->ItemId(), wishInfo) && wishInfo) isWish = wishInfo->Value();
     }
-    Engine::Task<void> playing = animation->SetupAndPlay(ToItemData(item), isWish);
+    Engine::Task<void> playing = animation->SetupAndPlay(ItemDataOfChange(item), isWish);
     co_await playing;
 }
 

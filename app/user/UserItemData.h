@@ -57,6 +57,12 @@ struct UserItemChange {
     bool IsNew = false;
 };
 
+// What a grant gave, as an item: its count is the amount given, not the new total.
+inline std::shared_ptr<UserItemData> ItemDataOfChange(const UserItemChange& change) {
+    return std::make_shared<UserItemData>(change.Master, change.Count, change.AcquisitionTime, change.LastUseTime,
+                                          change.IsNew);
+}
+
 // The records of one grant of several ids, in grant order.
 class UserItemDataGroup {
 public:

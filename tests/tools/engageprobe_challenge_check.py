@@ -122,7 +122,7 @@ def check_login_ladder_and_last_like_step(probe):
            "one receipt of the last like step", lines)
     expect(receipt.count("vibrate") == 1, "one vibration", receipt)
     rewards = [line for line in receipt if line.startswith("reward ")]
-    expect(len(rewards) == 1 and rewards[0].startswith("reward from 100 0 to 150 0 items ch-coin:"),
+    expect(len(rewards) == 1 and rewards[0] == "reward from 100 0 to 150 0 items ch-coin:50",
            f"the balance counts up from the noted 100 by the step's 50: {rewards}", receipt)
     notices = [n for n in notices_of(receipt) if n[2] == NOTICE_TITLE]
     fire = (datetime.fromisoformat(now) + COOL_DOWN).isoformat() if now else None
@@ -148,7 +148,7 @@ def check_login_step_icon_and_back(probe):
            "the icon asks for its item's detail and no pop-up opens", lines)
     expect('track ChallengeWelcome05 ""' in lines, "the fifth welcome day is tracked", lines)
     rewards = [line for line in lines if line.startswith("reward ")]
-    expect(len(rewards) == 1 and rewards[0].startswith("reward from 100 0 to 110 0 items ch-coin:"),
+    expect(len(rewards) == 1 and rewards[0] == "reward from 100 0 to 110 0 items ch-coin:10",
            f"the day's 10 diamonds: {rewards}", lines)
     expect(not [n for n in notices_of(lines) if n[2] == NOTICE_TITLE], "a login step schedules no notice", lines)
     prints = prints_of(lines)
