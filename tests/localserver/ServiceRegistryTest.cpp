@@ -60,7 +60,8 @@ TEST(ServiceRegistryTest, MethodsWithoutAHandlerAnswerUnimplemented) {
             std::string(name) == "CommentService" || std::string(name) == "ChatService" ||
             std::string(name) == "ProfileService" || std::string(name) == "UserService" ||
             std::string(name) == "ShopService" || std::string(name) == "TradeService" ||
-            std::string(name) == "SystemService" || std::string(name) == "NewsService")
+            std::string(name) == "SystemService" || std::string(name) == "NewsService" ||
+            std::string(name) == "ChallengeService")
             continue;
         const auto* service = DescriptorPool::generated_pool()->FindServiceByName(std::string("pb.") + name);
         ASSERT_NE(service, nullptr) << name;

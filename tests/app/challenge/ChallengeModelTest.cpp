@@ -324,7 +324,6 @@ TEST_F(ChallengeModelTest, AReceiptCompletesTheStepAndBooksItsRewardByCategory) 
     EXPECT_EQ(statuses, (std::vector<pb::Status::Enum>{pb::Status::Reward, pb::Status::Complete}));
     EXPECT_EQ(wallet.FreePrimaryCoin().Value().ToString(), "50");
     ASSERT_NE(coinItem, nullptr);
-    EXPECT_EQ(coinItem->Count.Value(), 50) << "what was given, for the reward animation";
     // A ticket to the ticket book, one per unit, at its rarity.
     EXPECT_EQ(Receive("L30").first, Result::SUCCESS);
     EXPECT_EQ(tickets->GetTotalTicketCount(), 2);
@@ -333,13 +332,15 @@ TEST_F(ChallengeModelTest, AReceiptCompletesTheStepAndBooksItsRewardByCategory) 
         EXPECT_EQ(ticket.ticket_type(), pb::ShopTicketType::N);
     }
     EXPECT_EQ(wallet.FreePrimaryCoin().Value().ToString(), "50") << "the new wallet, not a sum";
-    // Any other item to the owned items.
+    // Any other item to the owned items; the receipt tells what was given (for the reward
+    // animation), not the new total.
+    inventory->Upsert("dress-1", 1);
     auto [dressResult, dress] = Receive("P1");
     EXPECT_EQ(dressResult, Result::SUCCESS);
     ASSERT_NE(dress, nullptr);
     EXPECT_EQ(dress->Count.Value(), 1);
     ASSERT_NE(inventory->GetOrDefault("dress-1"), nullptr);
-    EXPECT_EQ(inventory->GetOrDefault("dress-1")->Count.Value(), 1);
+    EXPECT_EQ(inventory->GetOrDefault("dress-1")->Count.Value(), 2);
 
     // A step not in Reward fails on the server and changes nothing.
     for (const char* id : {"P1", "P3"}) {
