@@ -448,6 +448,25 @@ TEST_F(ChallengeHintTest, AReceiptsEndClosesTheHintAndASuccessfulOneEndsItForGoo
     EXPECT_TRUE(Hints().empty());
 }
 
+TEST_F(ChallengeHintTest, TheHintOverTheScreenAndTheReceiptFailureAreDrawnWithTheirTexts) {
+    if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
+    ScreenText::NativeTextPictures pictures;
+    ASSERT_NE(Open(ChallengeTab::Post), nullptr);
+    clock.AdvanceFrames(30);
+    const auto hint = ScreenText::NativeTextPictures::Shot("challenge_presenter_hint");
+    ASSERT_FALSE(hint.empty());
+    EXPECT_TRUE(ScreenText::Shows(hint, {"みんなのコーデをいいねしたり", "plumettaにログインすることで",
+                                         "チャレンジを達成できます", "コーデ", "ログイン"}));
+    server->rpcScript().Enqueue(ReceiveMethod, {.code = grpc::StatusCode::INTERNAL});
+    TapLikeReceive();
+    ASSERT_TRUE(Settle([&] { return !DialogBodies().empty(); }));
+    Idle();
+    clock.AdvanceFrames(60);
+    const auto failure = ScreenText::NativeTextPictures::Shot("challenge_presenter_receipt_failed");
+    ASSERT_FALSE(failure.empty());
+    EXPECT_TRUE(ScreenText::Shows(failure, {"報酬受け取りに失敗しました", "OK"}));
+}
+
 TEST_F(ChallengeHintTest, TheHintClosesAsTheScreenBeginsToClose) {
     ChallengeView* view = Open(ChallengeTab::Post);
     ASSERT_NE(view, nullptr);
