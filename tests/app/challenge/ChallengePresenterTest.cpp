@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChallengePresenterFixture.h"
+#include "localserver/ItemDetailStore.h"
 #include "app/ui/challenge/ChallengeTab.h"
 #include "app/ui/parts/LabelTabSelector.h"
 #include "app/ui/parts/TabItem.h"
@@ -382,6 +383,23 @@ TEST_F(ChallengePresenterTest, DisposingClosesWhatItOpenedAndPendingWorkEndsQuie
     EXPECT_TRUE(DialogBodies().empty());
     EXPECT_TRUE(Engine::Platform::Vibrator::Instance().Durations().empty());
     EXPECT_EQ(layers->LoadingCount(), 0);
+}
+
+TEST_F(ChallengePresenterTest, ARewardIconOpensTheItemDetailWhichClosesWithThePresenter) {
+    ASSERT_NE(Open(ChallengeTab::Post), nullptr);
+    server->itemDetails().PutEmpty("coin");
+    ASSERT_NE(LikeRow(1), nullptr);
+    Tap(LikeRow(1)->iconButton.Get());
+    const auto details = [&] {
+        return OpenOf<Tamsine::UI::ItemDetailView>(Tamsine::LayerType::Front, Tamsine::SubLayerType::ItemDetail);
+    };
+    ASSERT_TRUE(Settle([&] { return details().size() == 1; }));
+    EXPECT_EQ(Requests<pb::GetItemDetailRequest>("/pb.UserItemService/GetItemDetail").back().item_id(), "coin");
+    EXPECT_EQ(Receipts().size(), 0u) << "the icon is no receive button";
+    presenter->Dispose();
+    Idle();
+    EXPECT_TRUE(details().empty());
+    EXPECT_EQ(OpenScreens(), 0u);
 }
 
 // The seed with the Post tab's clear badge on, as a first reward waiting makes the server say.
