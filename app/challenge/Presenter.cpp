@@ -85,6 +85,8 @@ Engine::Task<Presenter::View*> Presenter::OpenChallenge(ChallengeTab openTabType
 Engine::Task<Presenter::View*> Presenter::OpenChallengeCore(Presenter* self, std::shared_ptr<bool> alive,
                                                             ChallengeTab openTabType) {
     if (self->disposed) co_return nullptr;
+    // A notice naming no tab opens the first one rather than a load the server refuses.
+    if (openTabType != ChallengeTab::Post && openTabType != ChallengeTab::Login) openTabType = ChallengeTab::Post;
     if (self->opening) {
         // The opening under way selects and loads the latest tab asked for.
         self->openingTab = openTabType;

@@ -77,9 +77,9 @@ public:
 
     const Engine::Guid& Id() const { return id; }
 
-    // Opens the screen on the tab (POST or LOGIN) and loads that tab; an open screen is only
-    // brought forward and switched to the tab. Null when no screen could be opened or its first
-    // load failed.
+    // Opens the screen on the tab (POST or LOGIN; any other opens POST) and loads that tab; an
+    // open screen is only brought forward and switched to the tab. Null when no screen could be
+    // opened or its first load failed.
     Engine::Task<View*> OpenChallenge(ChallengeTab openTabType);
     // A screen stands and has not begun to close.
     bool IsOpen() const { return openState.IsOpen(); }

@@ -77,6 +77,14 @@ TEST_F(ChallengePresenterTest, OpeningOnLoginSelectsItPastTheTabBarsPlacementAnd
     EXPECT_TRUE(Hints().empty());
 }
 
+TEST_F(ChallengePresenterTest, AnOpeningOnNoTabOpensThePostTab) {
+    ChallengeView* view = Open(ChallengeTab::None);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->CurrentTabTypeRp().Value(), ChallengeTab::Post);
+    EXPECT_EQ(Loads(), std::vector<ChallengeTab>{ChallengeTab::Post});
+    EXPECT_TRUE(DialogBodies().empty());
+}
+
 TEST_F(ChallengePresenterTest, EachTabSwitchLoadsThatTabAndTheBadgesFollowEveryReply) {
     ChallengeView* view = Open(ChallengeTab::Post);
     ASSERT_NE(view, nullptr);
