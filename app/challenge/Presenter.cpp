@@ -130,7 +130,8 @@ Engine::Task<Presenter::View*> Presenter::OpenChallengeCore(Presenter* self, std
     }
     if (!*alive) co_return nullptr;
     view = viewRef.Get();
-    if (!self->Standing(view) || self->disposed) {
+    // Closed during the wait: nothing to load into.
+    if (!self->Standing(view) || self->disposed || !self->IsOpen() || self->challengeView.Get() != view) {
         self->opening = false;
         co_return nullptr;
     }
@@ -252,11 +253,11 @@ Engine::Task<void> Presenter::LoadChallengeViewCore(Presenter* self, std::shared
     }
     if (!self->Standing(viewRef.Get())) co_return;
     ChallengeDispatcher::DispatchTab(
-        tabType, [&] { SetupPostTabChallenge(self, alive, viewRef).Forget(); },
-        [&] { SetupLoginTabChallenge(self, alive, viewRef).Forget(); });
+        tabType, [&] { SetupPostTabChallenge(self, viewRef).Forget(); },
+        [&] { SetupLoginTabChallenge(self, viewRef).Forget(); });
 }
 
-Engine::Task<void> Presenter::SetupPostTabChallenge(Presenter* self, std::shared_ptr<bool> alive,
+Engine::Task<void> Presenter::SetupPostTabChallenge(Presenter* self,
                                                     Engine::ObjectRef<View> viewRef) {
     View* view = viewRef.Get();
     if (!view) co_return;
@@ -268,10 +269,9 @@ Engine::Task<void> Presenter::SetupPostTabChallenge(Presenter* self, std::shared
     } catch (const Engine::OperationCanceledException&) {
         // A newer fill of the page took over.
     }
-    (void)alive;
 }
 
-Engine::Task<void> Presenter::SetupLoginTabChallenge(Presenter* self, std::shared_ptr<bool> alive,
+Engine::Task<void> Presenter::SetupLoginTabChallenge(Presenter* self,
                                                      Engine::ObjectRef<View> viewRef) {
     View* view = viewRef.Get();
     if (!view) co_return;
@@ -283,7 +283,6 @@ Engine::Task<void> Presenter::SetupLoginTabChallenge(Presenter* self, std::share
     } catch (const Engine::OperationCanceledException&) {
         // A newer fill of the page took over.
     }
-    (void)alive;
 }
 
 Engine::Task<void> Presenter::ReceiveRewardCore(Presenter* self, std::shared_ptr<bool> alive,
