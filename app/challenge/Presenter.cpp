@@ -85,6 +85,8 @@ Engine::Task<Presenter::View*> Presenter::OpenChallenge(ChallengeTab openTabType
 Engine::Task<Presenter::View*> Presenter::OpenChallengeCore(Presenter* self, std::shared_ptr<bool> alive,
                                                             ChallengeTab openTabType) {
     if (self->disposed) co_return nullptr;
+    // A notice naming no tab opens the first one rather than a load the server refuses.
+    if (openTabType != ChallengeTab::Post && openTabType != ChallengeTab::Login) openTabType = ChallengeTab::Post;
     if (self->opening) {
         // The opening under way selects and loads the latest tab asked for.
         self->openingTab = openTabType;
@@ -128,7 +130,8 @@ Engine::Task<Presenter::View*> Presenter::OpenChallengeCore(Presenter* self, std
     }
     if (!*alive) co_return nullptr;
     view = viewRef.Get();
-    if (!self->Standing(view) || self->disposed) {
+    // Closed during the wait: nothing to load into.
+    if (!self->Standing(view) || self->disposed || !self->IsOpen() || self->challengeView.Get() != view) {
         self->opening = false;
         co_return nullptr;
     }
@@ -250,11 +253,11 @@ Engine::Task<void> Presenter::LoadChallengeViewCore(Presenter* self, std::shared
     }
     if (!self->Standing(viewRef.Get())) co_return;
     ChallengeDispatcher::DispatchTab(
-        tabType, [&] { SetupPostTabChallenge(self, alive, viewRef).Forget(); },
-        [&] { SetupLoginTabChallenge(self, alive, viewRef).Forget(); });
+        tabType, [&] { SetupPostTabChallenge(self, viewRef).Forget(); },
+        [&] { SetupLoginTabChallenge(self, viewRef).Forget(); });
 }
 
-Engine::Task<void> Presenter::SetupPostTabChallenge(Presenter* self, std::shared_ptr<bool> alive,
+Engine::Task<void> Presenter::SetupPostTabChallenge(Presenter* self,
                                                     Engine::ObjectRef<View> viewRef) {
     View* view = viewRef.Get();
     if (!view) co_return;
@@ -266,10 +269,9 @@ Engine::Task<void> Presenter::SetupPostTabChallenge(Presenter* self, std::shared
     } catch (const Engine::OperationCanceledException&) {
         // A newer fill of the page took over.
     }
-    (void)alive;
 }
 
-Engine::Task<void> Presenter::SetupLoginTabChallenge(Presenter* self, std::shared_ptr<bool> alive,
+Engine::Task<void> Presenter::SetupLoginTabChallenge(Presenter* self,
                                                      Engine::ObjectRef<View> viewRef) {
     View* view = viewRef.Get();
     if (!view) co_return;
@@ -281,7 +283,6 @@ Engine::Task<void> Presenter::SetupLoginTabChallenge(Presenter* self, std::share
     } catch (const Engine::OperationCanceledException&) {
         // A newer fill of the page took over.
     }
-    (void)alive;
 }
 
 Engine::Task<void> Presenter::ReceiveRewardCore(Presenter* self, std::shared_ptr<bool> alive,

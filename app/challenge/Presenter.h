@@ -77,9 +77,9 @@ public:
 
     const Engine::Guid& Id() const { return id; }
 
-    // Opens the screen on the tab (POST or LOGIN) and loads that tab; an open screen is only
-    // brought forward and switched to the tab. Null when no screen could be opened or its first
-    // load failed.
+    // Opens the screen on the tab (POST or LOGIN; any other opens POST) and loads that tab; an
+    // open screen is only brought forward and switched to the tab. Null when no screen could be
+    // opened or its first load failed.
     Engine::Task<View*> OpenChallenge(ChallengeTab openTabType);
     // A screen stands and has not begun to close.
     bool IsOpen() const { return openState.IsOpen(); }
@@ -106,10 +106,9 @@ private:
     static Engine::Task<View*> OpenChallengeCore(Presenter* self, std::shared_ptr<bool> alive, ChallengeTab openTabType);
     static Engine::Task<void> LoadChallengeViewCore(Presenter* self, std::shared_ptr<bool> alive,
                                                     Engine::ObjectRef<View> viewRef, ChallengeTab tabType);
-    static Engine::Task<void> SetupPostTabChallenge(Presenter* self, std::shared_ptr<bool> alive,
-                                                    Engine::ObjectRef<View> viewRef);
-    static Engine::Task<void> SetupLoginTabChallenge(Presenter* self, std::shared_ptr<bool> alive,
-                                                     Engine::ObjectRef<View> viewRef);
+    // Each under a loading scope; `self` is read only before the screen's own set-up is awaited.
+    static Engine::Task<void> SetupPostTabChallenge(Presenter* self, Engine::ObjectRef<View> viewRef);
+    static Engine::Task<void> SetupLoginTabChallenge(Presenter* self, Engine::ObjectRef<View> viewRef);
     static Engine::Task<void> ReceiveRewardCore(Presenter* self, std::shared_ptr<bool> alive,
                                                 Engine::ObjectRef<View> viewRef, std::string rewardId);
     static Engine::Task<void> OpenItemDetailCore(Presenter* self, std::shared_ptr<bool> alive, std::string itemId);

@@ -28,6 +28,7 @@
 #include "app/ui/challenge/TitledRewardItem.h"
 #include "app/ui/control/ExButton.h"
 #include "app/ui/layer/DialogLayer.h"
+#include "app/ui/popup/ItemDetailView.h"
 #include "app/ui/popup/RewardEarnAnimationLayer.h"
 #include "app/ui/tutorial/TutorialOverlayPopup.h"
 #include "app/user/UserInventoryModel.h"

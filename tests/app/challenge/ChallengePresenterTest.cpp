@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChallengePresenterFixture.h"
+#include "localserver/ItemDetailStore.h"
 #include "app/ui/challenge/ChallengeTab.h"
 #include "app/ui/parts/LabelTabSelector.h"
 #include "app/ui/parts/TabItem.h"
@@ -74,6 +75,14 @@ TEST_F(ChallengePresenterTest, OpeningOnLoginSelectsItPastTheTabBarsPlacementAnd
     EXPECT_EQ(layers->LoadingCount(), 0) << "the loading indicator went down";
     // No tab is cleared in the seed's tab infos: no hint.
     EXPECT_TRUE(Hints().empty());
+}
+
+TEST_F(ChallengePresenterTest, AnOpeningOnNoTabOpensThePostTab) {
+    ChallengeView* view = Open(ChallengeTab::None);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->CurrentTabTypeRp().Value(), ChallengeTab::Post);
+    EXPECT_EQ(Loads(), std::vector<ChallengeTab>{ChallengeTab::Post});
+    EXPECT_TRUE(DialogBodies().empty());
 }
 
 TEST_F(ChallengePresenterTest, EachTabSwitchLoadsThatTabAndTheBadgesFollowEveryReply) {
@@ -384,6 +393,23 @@ TEST_F(ChallengePresenterTest, DisposingClosesWhatItOpenedAndPendingWorkEndsQuie
     EXPECT_EQ(layers->LoadingCount(), 0);
 }
 
+TEST_F(ChallengePresenterTest, ARewardIconOpensTheItemDetailWhichClosesWithThePresenter) {
+    ASSERT_NE(Open(ChallengeTab::Post), nullptr);
+    server->itemDetails().PutEmpty("coin");
+    ASSERT_NE(LikeRow(1), nullptr);
+    Tap(LikeRow(1)->iconButton.Get());
+    const auto details = [&] {
+        return OpenOf<Tamsine::UI::ItemDetailView>(Tamsine::LayerType::Front, Tamsine::SubLayerType::ItemDetail);
+    };
+    ASSERT_TRUE(Settle([&] { return details().size() == 1; }));
+    EXPECT_EQ(Requests<pb::GetItemDetailRequest>("/pb.UserItemService/GetItemDetail").back().item_id(), "coin");
+    EXPECT_EQ(Receipts().size(), 0u) << "the icon is no receive button";
+    presenter->Dispose();
+    Idle();
+    EXPECT_TRUE(details().empty());
+    EXPECT_EQ(OpenScreens(), 0u);
+}
+
 // The seed with the Post tab's clear badge on, as a first reward waiting makes the server say.
 class ChallengeHintTest : public ChallengePresenterTest {
 protected:
@@ -446,6 +472,25 @@ TEST_F(ChallengeHintTest, AReceiptsEndClosesTheHintAndASuccessfulOneEndsItForGoo
     ASSERT_NE(Open(ChallengeTab::Post), nullptr);
     EXPECT_TRUE(model->HasAnyClearedChallenge());
     EXPECT_TRUE(Hints().empty());
+}
+
+TEST_F(ChallengeHintTest, TheHintOverTheScreenAndTheReceiptFailureAreDrawnWithTheirTexts) {
+    if (!ScreenText::Available()) GTEST_SKIP() << "tesseract with Japanese data is not installed";
+    ScreenText::NativeTextPictures pictures;
+    ASSERT_NE(Open(ChallengeTab::Post), nullptr);
+    clock.AdvanceFrames(30);
+    const auto hint = ScreenText::NativeTextPictures::Shot("challenge_presenter_hint");
+    ASSERT_FALSE(hint.empty());
+    EXPECT_TRUE(ScreenText::Shows(hint, {"みんなのコーデをいいねしたり", "plumettaにログインすることで",
+                                         "チャレンジを達成できます", "コーデ", "ログイン"}));
+    server->rpcScript().Enqueue(ReceiveMethod, {.code = grpc::StatusCode::INTERNAL});
+    TapLikeReceive();
+    ASSERT_TRUE(Settle([&] { return !DialogBodies().empty(); }));
+    Idle();
+    clock.AdvanceFrames(60);
+    const auto failure = ScreenText::NativeTextPictures::Shot("challenge_presenter_receipt_failed");
+    ASSERT_FALSE(failure.empty());
+    EXPECT_TRUE(ScreenText::Shows(failure, {"報酬受け取りに失敗しました", "OK"}));
 }
 
 TEST_F(ChallengeHintTest, TheHintClosesAsTheScreenBeginsToClose) {

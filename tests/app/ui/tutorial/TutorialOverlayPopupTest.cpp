@@ -300,6 +300,19 @@ TEST_F(TutorialOverlayPopupTest, TheToastShowsItsTextAndASecondCallReplacesIt) {
     EXPECT_TRUE(overlay->toastPop->Text()->supportRichText());
 }
 
+TEST_F(TutorialOverlayPopupTest, TheToastGrowsToHoldEveryLineOfItsTextAndBackForAShortOne) {
+    TutorialOverlayPopup* overlay = Open();
+    auto* banner = static_cast<Engine::RectTransform*>(overlay->toastPop->transform());
+    auto* area = static_cast<Engine::RectTransform*>(overlay->toastPop->Text()->transform());
+    overlay->SetupToastPop("一行");
+    const float oneLine = banner->sizeDelta().y;
+    overlay->SetupToastPop("一行目\n二行目\n三行目\n四行目");
+    EXPECT_GT(banner->sizeDelta().y, oneLine);
+    EXPECT_GE(area->rect().height() + 0.5f, overlay->toastPop->Text()->preferredHeight()) << "every line fits";
+    overlay->SetupToastPop("一行");
+    EXPECT_EQ(banner->sizeDelta().y, oneLine);
+}
+
 TEST_F(TutorialOverlayPopupTest, TheBodyGrowsFromHalfSizeOverAFifthOfASecondAndRestartsOnASecondCall) {
     TutorialOverlayPopup* overlay = Open();
     Engine::RectTransform* button = Anchor({0, 0});
